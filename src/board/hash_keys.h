@@ -1,0 +1,29 @@
+// The random key table and the position key scheme.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+constexpr int KEY_TABLE_BYTES = 8192;
+constexpr uint32_t KEY_TABLE_SEED = 30073;
+
+// 8192 random bytes read as 2048 little-endian 32-bit entries: 0..1023 feed checkKey,
+// 1024..2047 feed indexKey. Fixed storage, so the key updates can never meet a missing table.
+extern uint32_t keyTable[KEY_TABLE_BYTES / 4];
+// Bytes filled so far; 8192 once the table is built, 0 after it is released.
+extern int keyTableFill;
+
+// Entry number of a piece: square | colour << 3 | piece << 7, in 0..1023.
+constexpr int keyIndex(Square q, Colour c, PieceCode p) { return q + 8 * c + 128 * p; }
+
+// Refills the table from the fixed seed; every build gives the same bytes.
+void buildKeyTable(int size);
+// Forgets the table (fill position 0); the next buildKeyTable refills it.
+void releaseKeyTable();
+// Builds the key table and the attack tables unless they exist already.
+void ensureBoardTables();
+
+// The keys of the current position computed from scratch: start from 0 (white to move) or
+// 0xFFFFFFFF (black to move) and XOR in every piece's entries.
+HashKeys computeKeys();

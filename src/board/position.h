@@ -1,0 +1,129 @@
+// The one chess position of the process and the encodings every subsystem shares.
+#pragma once
+
+#include <cstdint>
+
+// Squares are 0x88 indexes, rank * 16 + file; rank 0 is White's first rank, file 0 the a-file:
+//
+//   rank 7 | 112 113 114 115 116 117 118 119 | 120..127 off the board
+//   ...
+//   rank 1 |  16  17  18  19  20  21  22  23 |  24..31
+//   rank 0 |   0   1   2   3   4   5   6   7 |   8..15
+//             a   b   c   d   e   f   g   h
+//
+// A number n is on the board exactly when (n & ~0x77) == 0, which also rejects negatives.
+using Square = int;
+using Colour = int;    // white 0, black 1; the other colour is c ^ 1
+using PieceCode = int; // 0 none, 1 king, 2 queen, 3 rook, 4 bishop, 5 knight, 6 pawn
+using Move = uint32_t;
+
+constexpr Colour WHITE = 0;
+constexpr Colour BLACK = 1;
+
+constexpr PieceCode NO_PIECE = 0;
+constexpr PieceCode KING = 1;
+constexpr PieceCode QUEEN = 2;
+constexpr PieceCode ROOK = 3;
+constexpr PieceCode BISHOP = 4;
+constexpr PieceCode KNIGHT = 5;
+constexpr PieceCode PAWN = 6;
+
+constexpr bool onBoard(int n) { return (n & ~0x77) == 0; }
+constexpr int fileOf(Square s) { return s & 7; }
+constexpr int rankOf(Square s) { return s >> 4; }
+// The rank as seen from the colour's own side: 0 is its back rank, 6 its seventh.
+constexpr int relativeRank(Square s, Colour c) { return c == WHITE ? s >> 4 : 7 - (s >> 4); }
+
+// One cell of the board. The colour byte of an empty cell is stale and means nothing.
+struct BoardCell {
+    int8_t colour;
+    int8_t piece;
+};
+
+// The Move word, a 32-bit unsigned value:
+//
+//   bits  0-6   to-square
+//   bits  7-13  from-square
+//   bits 14-16  moving piece code (for a promotion: the piece promoted to)
+//   bits 17-19  captured piece code (0 for none and for en passant)
+//   bit  20     MOVE_EN_PASSANT     the captured pawn stands on to's file and from's rank
+//   bit  21     MOVE_PROMOTION
+//   bit  22     MOVE_CASTLE_SHORT   rook from to+1 to to-1
+//   bit  23     MOVE_CASTLE_LONG    rook from to-2 to to+1
+//   bit  24     set only in NULL_MOVE
+//   bit  25     set only in NO_MOVE
+//
+// A two-square pawn push carries no flag: piece 6 and |to - from| == 32.
+constexpr Move MOVE_EN_PASSANT = 0x100000;
+constexpr Move MOVE_PROMOTION = 0x200000;
+constexpr Move MOVE_CASTLE_SHORT = 0x400000;
+constexpr Move MOVE_CASTLE_LONG = 0x800000;
+constexpr Move NULL_MOVE = 0x1000000;
+constexpr Move NO_MOVE = 0x2000000;
+constexpr Move MOVE_SPECIAL_BITS = 0xF00000; // bits 20..23: any special flag
+constexpr Move MOVE_TACTICAL_BITS = 0x3E0000; // bits 17..21: capture, en passant or promotion
+
+constexpr Square moveTo(Move m) { return static_cast<Square>(m & 0x7F); }
+constexpr Square moveFrom(Move m) { return static_cast<Square>((m >> 7) & 0x7F); }
+constexpr PieceCode movedPiece(Move m) { return static_cast<PieceCode>((m >> 14) & 7); }
+constexpr PieceCode capturedPiece(Move m) { return static_cast<PieceCode>((m >> 17) & 7); }
+
+// The two 32-bit position keys: indexKey picks the transposition-table slot, checkKey confirms
+// a hit and marks positions in the move stack for the repetition test.
+struct HashKeys {
+    uint32_t indexKey;
+    uint32_t checkKey;
+};
+
+// One move-stack slot: a move and the checkKey of the position reached after it.
+struct MoveStackEntry {
+    Move move;
+    uint32_t checkKey;
+};
+
+// moveStack layout:
+//   slots 0..103    game history, newest in slot 103; the first NO_MOVE going down ends it
+//   slot  104       ROOT_SLOT, the move being tried at the root
+//   slots 105..168  the moves of the deeper plies of the search path
+constexpr int MOVE_STACK_SLOTS = 169;
+constexpr int HISTORY_TOP = 103;
+constexpr int ROOT_SLOT = 104;
+
+// Castling rights granted by the set-up ("position"); bit per colour and side. A right is
+// usable only while granted and while king and rook have not moved in the remembered history.
+constexpr int CASTLE_WHITE_SHORT = 1;
+constexpr int CASTLE_WHITE_LONG = 2;
+constexpr int CASTLE_BLACK_SHORT = 4;
+constexpr int CASTLE_BLACK_LONG = 8;
+constexpr int CASTLE_ALL = 15;
+
+struct Position {
+    BoardCell board[256];    // indexed by Square; off-board cells stay empty
+    int sideToMove;          // the side whose move it is
+    int otherSide;           // always sideToMove ^ 1
+    int pieceList[2][8][16]; // [colour][piece] squares; the first pieceCount entries are valid
+    int pieceCount[2][8];    // valid slots per pieceList row
+    int pieceTotal;          // all pieces of both colours, kings and pawns included
+    int nonPawnMaterial;     // PieceValue summed over both colours' non-pawn pieces
+    int fileMask[2][8][8];   // [colour][piece][relativeRank]: FileBit of every file occupied
+    HashKeys keys;
+    MoveStackEntry moveStack[MOVE_STACK_SLOTS];
+    MoveStackEntry* stackTop; // slot receiving the move made at the current ply
+    int castleGranted;        // CASTLE_* bits the set-up granted and history has not revoked
+};
+
+// The position of the process; only the main thread touches it.
+extern Position position;
+
+// Scores are in 1/256 pawn.
+inline constexpr int PieceValue[8] = {0, 0, 2304, 1216, 768, 768, 256, 0};
+// 0..3 are the rook's directions, 4..7 the bishop's, all eight the king's and queen's.
+inline constexpr int StepDirections[8] = {1, -1, 16, -16, 17, -17, 15, -15};
+inline constexpr int KnightJumps[8] = {14, -14, 18, -18, 31, -31, 33, -33};
+inline constexpr int PawnPush[2] = {16, -16};
+inline constexpr int FileBit[8] = {128, 64, 32, 16, 8, 4, 2, 1}; // files a..h
+inline constexpr int PromotionOrder[4] = {QUEEN, KNIGHT, ROOK, BISHOP};
+
+// Clears the position and sets stackTop to the root slot; called once at start-up before
+// the start position is set up.
+void resetPosition();

@@ -1,0 +1,5 @@
+// The main thread's dispatcher: one command from the slot to its callback.
+#pragma once
+
+// 1 = go on polling, 0 = "quit" has been handled.
+int dispatchCommand();

@@ -1,0 +1,15 @@
+// Byte-string helpers shared by both threads; bytes are compared exactly, case included.
+#pragma once
+
+// First occurrence of pattern in text, or null; an empty pattern gives text itself.
+const char* findText(const char* text, const char* pattern);
+char* findText(char* text, const char* pattern);
+// First byte equal to c, or null; searching for 0 gives the terminator.
+const char* findChar(const char* text, int c);
+char* findChar(char* text, int c);
+// Replaces every occurrence in one left-to-right pass; text must have room to grow.
+int replaceAll(char* text, const char* pattern, const char* replacement);
+// Removes leading and trailing blanks (byte 32 only).
+void trimSpaces(char* text);
+// A heap copy of text that the caller frees, or null.
+char* duplicateText(const char* text);
