@@ -6,13 +6,15 @@
 #include <cstdint>
 
 constexpr int TEXT_BUFFER_BYTES = 16384;
+// Input lines up to 1 MiB are taken whole; longer ones are dropped.
+constexpr int MAX_LINE_BYTES = 1 << 20;
 
 // The hand-off of one command from the reader to the main thread. The reader writes both
 // buffers before it sets pending (release); the main thread reads them only while pending is
 // 1 and clears it when the handler has finished with them.
 struct CommandSlot {
-    char commandWord[TEXT_BUFFER_BYTES];  // first word of the line
-    char argumentText[TEXT_BUFFER_BYTES]; // everything after the first blank
+    char commandWord[MAX_LINE_BYTES + 1];  // first word of the line
+    char argumentText[MAX_LINE_BYTES + 1]; // everything after the first blank
     std::atomic<int> pending;             // 0 free, 1 a command waits for the main thread
 };
 extern CommandSlot commandSlot;
