@@ -13,3 +13,9 @@ int replaceAll(char* text, const char* pattern, const char* replacement);
 void trimSpaces(char* text);
 // A heap copy of text that the caller frees, or null.
 char* duplicateText(const char* text);
+
+// The two texts are equal when ASCII letter case is ignored (command words).
+bool equalsIgnoringCase(const char* a, const char* b);
+// The decimal number at the start of text as atoi reads it (blanks skipped, optional sign,
+// digits up to the first other byte, 0 without digits), saturated to the int range.
+int readDecimal(const char* text);

@@ -1,0 +1,37 @@
+#include "support/memory.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+char messageText[82];
+char messageToConsole = 1;
+void* (*heapAllocate)(size_t size) = std::malloc;
+
+void* allocZeroed(uint32_t size) {
+    // A zero-byte request still gets storage, so null always means the heap refused.
+    void* block = heapAllocate(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        reportMessage("%u Bytes Arbeitsspeicher nicht mehr verf\xC3\xBCgbar", size);
+        return nullptr;
+    }
+    std::memset(block, 0, size);
+    return block;
+}
+
+void reportMessage(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(messageText, sizeof messageText, format, arguments);
+    va_end(arguments);
+    if (messageToConsole != 0) {
+        // One write for the message and its line end, so it stays a line of its own.
+        char line[sizeof messageText + 1];
+        size_t length = std::strlen(messageText);
+        std::memcpy(line, messageText, length);
+        line[length] = '\n';
+        std::fwrite(line, 1, length + 1, stdout);
+        std::fflush(stdout);
+    }
+}
