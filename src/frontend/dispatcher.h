@@ -3,3 +3,5 @@
 
 // 1 = go on polling, 0 = "quit" has been handled.
 int dispatchCommand();
+// The "debug" command's argument: "off" clears debugMode, "on" sets it, anything else nothing.
+void applyDebugArgument(const char* argument);

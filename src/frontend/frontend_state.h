@@ -15,7 +15,7 @@ constexpr int MAX_LINE_BYTES = 1 << 20;
 struct CommandSlot {
     char commandWord[MAX_LINE_BYTES + 1];  // first word of the line
     char argumentText[MAX_LINE_BYTES + 1]; // everything after the first blank
-    std::atomic<int> pending;             // 0 free, 1 a command waits for the main thread
+    std::atomic<int> pending;              // 0 free, 1 a command waits for the main thread
 };
 extern CommandSlot commandSlot;
 
@@ -32,17 +32,17 @@ extern std::atomic<int> inputClosed;
 // Limits and counters of the current search. Only stopRequested and infiniteSearch cross
 // threads (the reader sets the first to 1 and clears the second on "ponderhit").
 struct SearchLimits {
-    int timeLimitMs;                  // planned time, at least 1
-    uint32_t startTick;               // tick count when the search started
-    std::atomic<int> infiniteSearch;  // "infinite" or "ponder": no clock test, answer deferred
-    std::atomic<int> stopRequested;   // 1 once the search must end
-    int nodeCountLow;                 // nodes since the last time test, 0..4095
-    int nodeCountHigh;                // nodes in units of 1024, grows by 4 per time test
+    int timeLimitMs;                 // planned time, at least 1
+    uint32_t startTick;              // tick count when the search started
+    std::atomic<int> infiniteSearch; // "infinite" or "ponder": no clock test, answer deferred
+    std::atomic<int> stopRequested;  // 1 once the search must end
+    int nodeCountLow;                // nodes since the last time test, 0..4095
+    int nodeCountHigh;               // nodes in units of 1024, grows by 4 per time test
     // Standard UCI limits beyond the clock; 0 when not given.
-    int clockLimited;                 // 0 when depth, movetime or nodes replace the clock
-    int depthLimit;                   // last iteration to run
-    int moveTimeMs;                   // fixed time for this move
-    int64_t nodeLimit;                // stop once this many nodes are counted
+    int clockLimited;  // 0 when depth, movetime or nodes replace the clock
+    int depthLimit;    // last iteration to run
+    int moveTimeMs;    // fixed time for this move
+    int64_t nodeLimit; // stop once this many nodes are counted
 };
 extern SearchLimits searchLimits;
 

@@ -20,8 +20,8 @@ static_assert(sizeof(TTEntry) == 12, "entries are counted at 12 bytes");
 
 constexpr int MAX_HASH_MEGABYTES = 1024;
 
-extern TTEntry* transTable;  // null while no table exists
-extern uint32_t entryCount;  // 0 while no table exists
+extern TTEntry* transTable; // null while no table exists
+extern uint32_t entryCount; // 0 while no table exists
 
 // The current position's slot (indexKey modulo entryCount); null while no table exists.
 TTEntry* entryFor();

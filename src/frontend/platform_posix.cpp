@@ -1,0 +1,56 @@
+// POSIX services of the front end.
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "frontend/platform.h"
+
+int readStandardInput(char* buffer, int capacity) {
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, buffer, static_cast<size_t>(capacity));
+        if (got >= 0) return static_cast<int>(got);
+        if (errno != EINTR) return -1;
+    }
+}
+
+void writeStandardOutput(const char* bytes, size_t length) {
+    while (length > 0) {
+        ssize_t written = ::write(STDOUT_FILENO, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return; // the GUI is gone; nothing left to tell it
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+namespace {
+struct ThreadStart {
+    int (*entry)(void*);
+    void* parameter;
+};
+} // namespace
+
+void startThread(int (*entry)(void*), void* parameter) {
+    std::thread([start = ThreadStart{entry, parameter}] {
+        // One step above normal, so the reader answers promptly while the search runs; needs
+        // privileges on Linux, so a refusal is ignored.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), -1);
+        start.entry(start.parameter);
+    }).detach();
+}
+
+void sleepMilliseconds(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+uint32_t tickCount() {
+    auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+}

@@ -1,0 +1,90 @@
+#include "search/trans_table.h"
+
+#include <cstdlib>
+
+#include "board/hash_keys.h"
+#include "frontend/command_handlers.h"
+#include "support/memory.h"
+
+TTEntry* transTable = nullptr;
+uint32_t entryCount = 0;
+
+TTEntry* entryFor() {
+    if (transTable == nullptr) return nullptr;
+    return &transTable[position.keys.indexKey % entryCount];
+}
+
+int probeTransTable(int alpha, int beta, int depth, int16_t& scoreOut) {
+    const TTEntry* e = entryFor();
+    if (e == nullptr || e->checkKey != position.keys.checkKey) return 0;
+    if (depth > e->depth) return 0;
+    switch (e->bound) {
+    case BOUND_EXACT:
+        scoreOut = e->score;
+        if (e->score > beta) scoreOut = static_cast<int16_t>(beta);
+        if (e->score < alpha) scoreOut = static_cast<int16_t>(alpha);
+        return 1;
+    case BOUND_LOWER:
+        if (e->score < beta) return 0;
+        scoreOut = static_cast<int16_t>(beta);
+        return 1;
+    case BOUND_UPPER:
+        if (e->score > alpha) return 0;
+        scoreOut = static_cast<int16_t>(alpha);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+Move transTableMove() {
+    const TTEntry* e = entryFor();
+    if (e == nullptr || e->checkKey != position.keys.checkKey) return NO_MOVE;
+    return e->bestMove;
+}
+
+void storeTransTable(int alpha, int beta, int depth, int score, Move move) {
+    TTEntry* e = entryFor();
+    if (e == nullptr) return;
+    // Always replace; a slot taken over from another position forgets that one's move.
+    if (e->checkKey != position.keys.checkKey) {
+        e->checkKey = position.keys.checkKey;
+        e->bestMove = NO_MOVE;
+    }
+    if ((move & (NULL_MOVE | NO_MOVE)) == 0) e->bestMove = move;
+    e->depth = static_cast<int8_t>(depth);
+    auto s = static_cast<int16_t>(score);
+    if (s >= beta) {
+        e->bound = BOUND_LOWER;
+        e->score = static_cast<int16_t>(beta);
+    } else if (s <= alpha) {
+        e->bound = BOUND_UPPER;
+        e->score = static_cast<int16_t>(alpha);
+    } else {
+        e->bound = BOUND_EXACT;
+        e->score = s;
+    }
+}
+
+void releaseTransTable() {
+    releaseKeyTable();
+    std::free(transTable);
+    transTable = nullptr;
+    entryCount = 0;
+}
+
+void resizeTransTable() {
+    // Above the announced maximum the byte count would no longer fit 32 bits.
+    uint32_t megabytes = hashMegabytes < 0 ? 0u : static_cast<uint32_t>(hashMegabytes);
+    if (megabytes > MAX_HASH_MEGABYTES) megabytes = MAX_HASH_MEGABYTES;
+    uint32_t wanted = (megabytes << 20) / sizeof(TTEntry);
+    if (wanted == entryCount) return;
+
+    releaseTransTable();
+    buildKeyTable(KEY_TABLE_BYTES);
+    if (wanted == 0) return;
+    // A refused allocation has been reported; the engine then runs without a table.
+    transTable =
+        static_cast<TTEntry*>(allocZeroed(wanted * static_cast<uint32_t>(sizeof(TTEntry))));
+    if (transTable != nullptr) entryCount = wanted;
+}

@@ -1,0 +1,81 @@
+#include "frontend/command_handlers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/hash_keys.h"
+#include "frontend/frontend_state.h"
+#include "search/trans_table.h"
+
+namespace {
+
+TEST(HandleSetOption, TakesTheHashValueWithinItsRange) {
+    const struct {
+        int before;
+        const char* argument;
+        int after;
+    } cases[] = {
+        {1, "name Hash value 64", 64},     {1, "name Hash value 0", 1},
+        {1, "name Hash value -5", 1},      {64, "name Hash value abc", 1},
+        {64, "name Hash value ", 1},       {8, "name hash value 64", 8},
+        {8, "name Hash Value 64", 8},      {8, "name Ponder value false", 8},
+        {0, "name Ponder value true", 1},  {1, "name Hash value 2048", 1024},
+        {1, "name Hash value 1024", 1024}, {1, "name Hash value 99999999999", 1024},
+    };
+    for (const auto& c : cases) {
+        hashMegabytes = c.before;
+        std::strcpy(commandSlot.argumentText, c.argument);
+        handleSetOption();
+        EXPECT_EQ(hashMegabytes, c.after) << c.argument << " from " << c.before;
+    }
+}
+
+TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
+    hashMegabytes = 64;
+    testing::internal::CaptureStdout();
+    handleUci();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "id name Morvek 4.25\n"
+              "id author Vendrakel\n"
+              "option name Hash type spin default 1 min 1 max 1024\n"
+              "option name Ponder type check default true\n");
+    EXPECT_EQ(hashMegabytes, 1);
+}
+
+TEST(HandleIsReady, BuildsTablesOnlyOnceTheOptionIsSet) {
+    releaseTransTable();
+    hashMegabytes = 0; // no "uci" yet
+    firstIsReady = 1;
+    handleIsReady();
+    EXPECT_EQ(firstIsReady, 0);
+    EXPECT_EQ(transTable, nullptr);
+
+    hashMegabytes = 1;
+    handleIsReady();
+    EXPECT_EQ(entryCount, 87381u);
+    EXPECT_EQ(keyTableFill, KEY_TABLE_BYTES);
+
+    handleQuit();
+    EXPECT_EQ(transTable, nullptr);
+    EXPECT_EQ(entryCount, 0u);
+    EXPECT_EQ(keyTableFill, 0);
+    ensureBoardTables(); // leave the keys usable for the tests that follow
+}
+
+TEST(HandleUciNewGame, KeepsTheTable) {
+    hashMegabytes = 1;
+    resizeTransTable();
+    TTEntry* table = transTable;
+    table[5].checkKey = 77;
+    testing::internal::CaptureStdout();
+    handleUciNewGame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(transTable, table);
+    EXPECT_EQ(table[5].checkKey, 77u);
+    releaseTransTable();
+    ensureBoardTables();
+}
+
+} // namespace

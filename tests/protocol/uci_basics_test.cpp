@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "protocol/engine_process.h"
+
+namespace {
+
+constexpr int TIMEOUT_MS = 10000; // generous: sanitizer builds on a busy machine
+
+const std::vector<std::string> uciAnswer = {
+    "id name Morvek 4.25",
+    "id author Vendrakel",
+    "option name Hash type spin default 1 min 1 max 1024",
+    "option name Ponder type check default true",
+    "uciok",
+};
+
+// Every line up to the end of output (or the timeout).
+std::vector<std::string> allOutput(EngineProcess& engine) {
+    std::vector<std::string> lines;
+    while (auto line = engine.readLine(TIMEOUT_MS)) lines.push_back(*line);
+    return lines;
+}
+
+TEST(UciBasics, UciAndIsReadyAreAnsweredInOrder) {
+    EngineProcess engine;
+    engine.send("uci");
+    engine.send("isready");
+    std::vector<std::string> seen;
+    ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT_MS, &seen));
+    std::vector<std::string> expected = uciAnswer;
+    expected.push_back("readyok");
+    EXPECT_EQ(seen, expected);
+    engine.send("quit");
+    EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0);
+}
+
+TEST(UciBasics, CommandWordsIgnoreCaseAndUnknownWordsAreDropped) {
+    EngineProcess engine;
+    engine.send("UCI");
+    engine.send("xyzzy plugh");
+    engine.send("IsReady");
+    std::vector<std::string> seen;
+    ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT_MS, &seen));
+    std::vector<std::string> expected = uciAnswer;
+    expected.push_back("readyok");
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(UciBasics, QuitWritesNothingAndExitsWithZero) {
+    EngineProcess engine;
+    engine.send("quit");
+    EXPECT_EQ(allOutput(engine), std::vector<std::string>{});
+    EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0);
+}
+
+TEST(UciBasics, ClosedInputEndsTheEngineWithinASecond) {
+    EngineProcess engine;
+    engine.send("isready");
+    ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT_MS));
+    auto closed = std::chrono::steady_clock::now();
+    engine.closeInput();
+    EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(1));
+}
+
+// A GUI or a shell pipe may write everything at once and close: every command still runs,
+// a last one without its line end included.
+TEST(UciBasics, PipedScriptsRunToTheEndWithOrWithoutQuit) {
+    for (const char* script : {"uci\nisready\nquit\n", "uci\nisready\n", "uci\r\nisready"}) {
+        EngineProcess engine;
+        engine.sendRaw(script);
+        engine.closeInput();
+        std::vector<std::string> expected = uciAnswer;
+        expected.push_back("readyok");
+        EXPECT_EQ(allOutput(engine), expected) << script;
+        EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0) << script;
+    }
+}
+
+TEST(UciBasics, InputIsReassembledIntoWholeLines) {
+    EngineProcess engine;
+    engine.sendRaw("  isre");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    engine.sendRaw("ady \r\n\r\n\t\n");
+    EXPECT_EQ(engine.readLine(TIMEOUT_MS), "readyok");
+    // A line far beyond any buffer is dropped whole; the engine goes on.
+    engine.sendRaw("position startpos moves " + std::string(2 << 20, 'x') + "\nisready\n");
+    EXPECT_EQ(engine.readLine(TIMEOUT_MS), "readyok");
+    engine.send("quit");
+    EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0);
+}
+
+TEST(UciBasics, HashOptionIsSizedByIsReady) {
+    EngineProcess engine;
+    engine.send("uci");
+    ASSERT_TRUE(engine.waitFor("uciok", TIMEOUT_MS));
+    for (const char* option : {"setoption name Hash value 64", "setoption name Hash value 0"}) {
+        engine.send(option);
+        engine.send("isready");
+        EXPECT_EQ(engine.readLine(TIMEOUT_MS), "readyok") << option;
+    }
+    engine.send("quit");
+    EXPECT_EQ(allOutput(engine), std::vector<std::string>{});
+    EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0);
+}
+
+std::string makeTemporaryDirectory() {
+    char name[] = "/tmp/morvek-protocol-XXXXXX";
+    return mkdtemp(name) == nullptr ? "" : name;
+}
+
+TEST(UciBasics, DebugOnWritesTheLogBookInTheWorkingDirectory) {
+    std::string directory = makeTemporaryDirectory();
+    ASSERT_FALSE(directory.empty());
+    {
+        EngineProcess engine(directory);
+        engine.send("debug on");
+        engine.send("isready"); // once answered, debug mode is on for the next line
+        ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT_MS));
+        engine.send("uci");
+        ASSERT_TRUE(engine.waitFor("uciok", TIMEOUT_MS));
+        engine.send("quit");
+        ASSERT_EQ(engine.waitExit(TIMEOUT_MS), 0);
+    }
+    std::ifstream file(directory + "/LogBook.txt");
+    ASSERT_TRUE(file.good());
+    std::stringstream content;
+    content << file.rdbuf();
+    std::string log = content.str();
+    std::filesystem::remove_all(directory);
+    const std::string stamp = R"((^|\n)\d\d:\d\d:\d\d - )";
+    for (const std::string& entry :
+         {std::string(R"(Processing: "isready" "")"), std::string(R"(Engine to GUI: "readyok")"),
+          std::string(R"(Received: "uci")"), std::string(R"(Processing: "uci" "")"),
+          std::string(R"(Engine to GUI: "id name Morvek 4\.25")"),
+          std::string(R"(Engine to GUI: "uciok")"), std::string(R"(Received: "quit")")})
+        EXPECT_TRUE(std::regex_search(log, std::regex(stamp + entry + "\n"))) << entry << "\n"
+                                                                              << log;
+    EXPECT_EQ(log.find(R"(Processing: "debug" "on")"), std::string::npos) << log;
+}
+
+} // namespace

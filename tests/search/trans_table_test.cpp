@@ -1,0 +1,188 @@
+#include "search/trans_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "board/hash_keys.h"
+#include "board/position.h"
+#include "frontend/command_handlers.h"
+#include "support/memory.h"
+
+namespace {
+
+constexpr uint32_t INDEX_KEY = 123457;
+constexpr uint32_t CHECK_KEY = 0xC0FFEE01;
+constexpr Move SOME_MOVE = (6u << 14) | (0x14u << 7) | 0x34u; // a pawn from e2 to e4
+
+class TransTableTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        releaseTransTable();
+        hashMegabytes = 1;
+        resizeTransTable();
+        ASSERT_NE(transTable, nullptr);
+        at(INDEX_KEY, CHECK_KEY);
+    }
+    void TearDown() override { releaseTransTable(); }
+
+    static void at(uint32_t indexKey, uint32_t checkKey) {
+        position.keys.indexKey = indexKey;
+        position.keys.checkKey = checkKey;
+    }
+};
+
+struct ProbeCase {
+    const char* name;
+    uint8_t bound;
+    int16_t score;
+    int8_t entryDepth;
+    int alpha, beta, depth;
+    bool hit;
+    int16_t scoreOut; // expected; 7777 = left unchanged
+};
+
+const ProbeCase probeCases[] = {
+    {"exact clamped to beta", BOUND_EXACT, 500, 4, -100, 100, 4, true, 100},
+    {"exact clamped to alpha", BOUND_EXACT, 500, 4, 600, 700, 4, true, 600},
+    {"exact inside the window", BOUND_EXACT, 50, 4, -100, 100, 4, true, 50},
+    {"lower bound at beta", BOUND_LOWER, 200, 4, 0, 200, 4, true, 200},
+    {"lower bound below beta", BOUND_LOWER, 200, 4, 0, 201, 4, false, 7777},
+    {"upper bound at alpha", BOUND_UPPER, -50, 4, -50, 100, 4, true, -50},
+    {"upper bound above alpha", BOUND_UPPER, -50, 4, -51, 100, 4, false, 7777},
+    {"entry too shallow", BOUND_EXACT, 50, 4, -100, 100, 5, false, 7777},
+    {"shallower probe", BOUND_EXACT, 50, 4, -100, 100, 3, true, 50},
+    {"negative entry depth", BOUND_EXACT, 50, -1, -100, 100, 0, false, 7777},
+    {"unknown bound", 3, 50, 4, -100, 100, 4, false, 7777},
+};
+
+TEST_F(TransTableTest, ProbeAnswersOnlyForUsableEntries) {
+    for (const ProbeCase& c : probeCases) {
+        *entryFor() = TTEntry{CHECK_KEY, c.score, c.entryDepth, c.bound, SOME_MOVE};
+        int16_t scoreOut = 7777;
+        EXPECT_EQ(probeTransTable(c.alpha, c.beta, c.depth, scoreOut), c.hit ? 1 : 0) << c.name;
+        EXPECT_EQ(scoreOut, c.scoreOut) << c.name;
+    }
+}
+
+TEST_F(TransTableTest, AnotherPositionInTheSlotIsAMiss) {
+    *entryFor() = TTEntry{CHECK_KEY, 50, 9, BOUND_EXACT, SOME_MOVE};
+    at(INDEX_KEY, CHECK_KEY + 1);
+    int16_t scoreOut = 7777;
+    EXPECT_EQ(probeTransTable(-100, 100, 1, scoreOut), 0);
+    EXPECT_EQ(scoreOut, 7777);
+    EXPECT_EQ(transTableMove(), NO_MOVE);
+    at(INDEX_KEY, CHECK_KEY);
+    EXPECT_EQ(transTableMove(), SOME_MOVE);
+}
+
+TEST_F(TransTableTest, StoreTurnsTheScoreIntoABound) {
+    const struct {
+        int score;
+        uint8_t bound;
+        int16_t stored;
+    } cases[] = {
+        {150, BOUND_LOWER, 80},   {80, BOUND_LOWER, 80}, {-20, BOUND_UPPER, -20},
+        {-300, BOUND_UPPER, -20}, {0, BOUND_EXACT, 0},   {79, BOUND_EXACT, 79},
+    };
+    for (const auto& c : cases) {
+        storeTransTable(-20, 80, 7, c.score, SOME_MOVE);
+        const TTEntry* e = entryFor();
+        EXPECT_EQ(e->bound, c.bound) << "score " << c.score;
+        EXPECT_EQ(e->score, c.stored) << "score " << c.score;
+        EXPECT_EQ(e->depth, 7);
+        EXPECT_EQ(e->checkKey, CHECK_KEY);
+    }
+}
+
+TEST_F(TransTableTest, NullOrNoMoveKeepsTheSamePositionsMoveOnly) {
+    storeTransTable(-20, 80, 3, 0, SOME_MOVE);
+    storeTransTable(-20, 80, 3, 0, NULL_MOVE);
+    EXPECT_EQ(transTableMove(), SOME_MOVE);
+    storeTransTable(-20, 80, 3, 0, NO_MOVE);
+    EXPECT_EQ(transTableMove(), SOME_MOVE);
+
+    at(INDEX_KEY + entryCount, CHECK_KEY ^ 1); // same slot, another position
+    storeTransTable(-20, 80, 3, 0, NO_MOVE);
+    EXPECT_EQ(entryFor()->bestMove, NO_MOVE);
+    EXPECT_EQ(entryFor()->checkKey, CHECK_KEY ^ 1);
+    at(INDEX_KEY, CHECK_KEY);
+    EXPECT_EQ(transTableMove(), NO_MOVE);
+}
+
+TEST_F(TransTableTest, SizesFollowTheHashOption) {
+    const struct {
+        int megabytes;
+        uint32_t entries;
+    } cases[] = {{1, 87381}, {2, 174762}, {64, 5592405}, {1, 87381}};
+    for (const auto& c : cases) {
+        hashMegabytes = c.megabytes;
+        resizeTransTable();
+        EXPECT_EQ(entryCount, c.entries) << c.megabytes << " MB";
+        EXPECT_EQ(keyTableFill, KEY_TABLE_BYTES);
+    }
+}
+
+TEST_F(TransTableTest, UnchangedSizeKeepsTheContentsAndAChangedOneEmptiesThem) {
+    storeTransTable(-20, 80, 5, 10, SOME_MOVE);
+    TTEntry* before = entryFor();
+    resizeTransTable();
+    EXPECT_EQ(entryFor(), before);
+    EXPECT_EQ(transTableMove(), SOME_MOVE);
+
+    hashMegabytes = 2;
+    resizeTransTable();
+    EXPECT_EQ(transTableMove(), NO_MOVE);
+    const TTEntry* e = entryFor();
+    EXPECT_EQ(e->checkKey, 0u);
+    EXPECT_EQ(e->bestMove, 0u);
+}
+
+TEST_F(TransTableTest, ReleaseLeavesNoTableAndEveryOperationCopes) {
+    releaseTransTable();
+    EXPECT_EQ(transTable, nullptr);
+    EXPECT_EQ(entryCount, 0u);
+    EXPECT_EQ(keyTableFill, 0);
+    EXPECT_EQ(entryFor(), nullptr);
+    int16_t scoreOut = 7777;
+    EXPECT_EQ(probeTransTable(-100, 100, 1, scoreOut), 0);
+    EXPECT_EQ(scoreOut, 7777);
+    EXPECT_EQ(transTableMove(), NO_MOVE);
+    storeTransTable(-100, 100, 1, 0, SOME_MOVE); // nothing to write into
+    EXPECT_EQ(transTableMove(), NO_MOVE);
+}
+
+size_t requestedBytes = 0;
+void* recordingRefusingHeap(size_t size) {
+    requestedBytes = size;
+    return nullptr;
+}
+
+TEST_F(TransTableTest, RefusedStorageLeavesTheEngineWithoutATable) {
+    heapAllocate = recordingRefusingHeap;
+    hashMegabytes = 8;
+    testing::internal::CaptureStdout();
+    resizeTransTable();
+    std::string output = testing::internal::GetCapturedStdout();
+    heapAllocate = std::malloc;
+
+    EXPECT_EQ(output, "8388600 Bytes Arbeitsspeicher nicht mehr verf\xC3\xBCgbar\n");
+    EXPECT_EQ(transTable, nullptr);
+    EXPECT_EQ(entryCount, 0u);
+    EXPECT_EQ(keyTableFill, KEY_TABLE_BYTES); // the keys still work
+    storeTransTable(-100, 100, 1, 0, SOME_MOVE);
+    EXPECT_EQ(transTableMove(), NO_MOVE);
+}
+
+TEST_F(TransTableTest, SizesAboveTheMaximumAreTakenAsTheMaximum) {
+    heapAllocate = recordingRefusingHeap; // the size asked is what matters, not 1 GB of memory
+    hashMegabytes = 4096;                 // would give 0 entries in 32-bit arithmetic
+    testing::internal::CaptureStdout();
+    resizeTransTable();
+    testing::internal::GetCapturedStdout();
+    heapAllocate = std::malloc;
+    EXPECT_EQ(requestedBytes, size_t{89478485} * 12);
+}
+
+} // namespace
