@@ -15,7 +15,9 @@ extern uint32_t keyTable[KEY_TABLE_BYTES / 4];
 extern int keyTableFill;
 
 // Entry number of a piece: square | colour << 3 | piece << 7, in 0..1023.
-constexpr int keyIndex(Square q, Colour c, PieceCode p) { return q + 8 * c + 128 * p; }
+constexpr int keyIndex(Square q, Colour c, PieceCode p) {
+    return q + 8 * c + 128 * p;
+}
 
 // Refills the table from the fixed seed; every build gives the same bytes.
 void buildKeyTable(int size);

@@ -12,7 +12,9 @@ struct MoveList {
     Move moves[MAX_MOVES];
 };
 
-inline void appendMove(Move move, MoveList& list) { list.moves[list.count++] = move; }
+inline void appendMove(Move move, MoveList& list) {
+    list.moves[list.count++] = move;
+}
 
 void generatePromotions(MoveList& list);
 void generateCaptures(MoveList& list); // ends with generateEnPassant

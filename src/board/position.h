@@ -28,11 +28,19 @@ constexpr PieceCode BISHOP = 4;
 constexpr PieceCode KNIGHT = 5;
 constexpr PieceCode PAWN = 6;
 
-constexpr bool onBoard(int n) { return (n & ~0x77) == 0; }
-constexpr int fileOf(Square s) { return s & 7; }
-constexpr int rankOf(Square s) { return s >> 4; }
+constexpr bool onBoard(int n) {
+    return (n & ~0x77) == 0;
+}
+constexpr int fileOf(Square s) {
+    return s & 7;
+}
+constexpr int rankOf(Square s) {
+    return s >> 4;
+}
 // The rank as seen from the colour's own side: 0 is its back rank, 6 its seventh.
-constexpr int relativeRank(Square s, Colour c) { return c == WHITE ? s >> 4 : 7 - (s >> 4); }
+constexpr int relativeRank(Square s, Colour c) {
+    return (s >> 4) ^ (7 * c);
+}
 
 // One cell of the board. The colour byte of an empty cell is stale and means nothing.
 struct BoardCell {
@@ -60,13 +68,21 @@ constexpr Move MOVE_CASTLE_SHORT = 0x400000;
 constexpr Move MOVE_CASTLE_LONG = 0x800000;
 constexpr Move NULL_MOVE = 0x1000000;
 constexpr Move NO_MOVE = 0x2000000;
-constexpr Move MOVE_SPECIAL_BITS = 0xF00000; // bits 20..23: any special flag
+constexpr Move MOVE_SPECIAL_BITS = 0xF00000;  // bits 20..23: any special flag
 constexpr Move MOVE_TACTICAL_BITS = 0x3E0000; // bits 17..21: capture, en passant or promotion
 
-constexpr Square moveTo(Move m) { return static_cast<Square>(m & 0x7F); }
-constexpr Square moveFrom(Move m) { return static_cast<Square>((m >> 7) & 0x7F); }
-constexpr PieceCode movedPiece(Move m) { return static_cast<PieceCode>((m >> 14) & 7); }
-constexpr PieceCode capturedPiece(Move m) { return static_cast<PieceCode>((m >> 17) & 7); }
+constexpr Square moveTo(Move m) {
+    return static_cast<Square>(m & 0x7F);
+}
+constexpr Square moveFrom(Move m) {
+    return static_cast<Square>((m >> 7) & 0x7F);
+}
+constexpr PieceCode movedPiece(Move m) {
+    return static_cast<PieceCode>((m >> 14) & 7);
+}
+constexpr PieceCode capturedPiece(Move m) {
+    return static_cast<PieceCode>((m >> 17) & 7);
+}
 
 // The two 32-bit position keys: indexKey picks the transposition-table slot, checkKey confirms
 // a hit and marks positions in the move stack for the repetition test.
@@ -124,6 +140,6 @@ inline constexpr int PawnPush[2] = {16, -16};
 inline constexpr int FileBit[8] = {128, 64, 32, 16, 8, 4, 2, 1}; // files a..h
 inline constexpr int PromotionOrder[4] = {QUEEN, KNIGHT, ROOK, BISHOP};
 
-// Clears the position and sets stackTop to the root slot; called once at start-up before
-// the start position is set up.
+// Clears the position (an empty board and an empty history, whose bottom is slot 103) and sets
+// stackTop to the root slot; called once at start-up before the start position is set up.
 void resetPosition();

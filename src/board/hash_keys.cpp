@@ -1,0 +1,43 @@
+#include "board/hash_keys.h"
+
+#include "board/attacks.h"
+#include "support/random.h"
+
+// Fixed storage for the key table; filled by buildKeyTable, main thread only.
+uint32_t keyTable[KEY_TABLE_BYTES / 4];
+int keyTableFill = 0;
+
+void buildKeyTable(int size) {
+    if (size > KEY_TABLE_BYTES) size = KEY_TABLE_BYTES;
+    // Restarting the generator from the fixed seed makes every build give the same bytes, so
+    // the keys of the current position stay valid across a rebuild.
+    randomSeed = static_cast<int>(KEY_TABLE_SEED);
+    for (uint32_t& entry : keyTable) entry = 0;
+    keyTableFill = 0;
+    while (keyTableFill < size) {
+        uint32_t byte = static_cast<uint32_t>(randomInRange(0, 255));
+        keyTable[keyTableFill / 4] |= byte << (8 * (keyTableFill % 4)); // little-endian
+        ++keyTableFill;
+    }
+}
+
+void releaseKeyTable() {
+    keyTableFill = 0;
+}
+
+void ensureBoardTables() {
+    if (keyTableFill < KEY_TABLE_BYTES) buildKeyTable(KEY_TABLE_BYTES);
+    if (!attackTablesBuilt) buildAttackTables();
+}
+
+HashKeys computeKeys() {
+    uint32_t start = position.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
+    HashKeys keys{start, start};
+    for (Square q = 0; q < 128; ++q) {
+        if (!onBoard(q) || position.board[q].piece == NO_PIECE) continue;
+        int index = keyIndex(q, position.board[q].colour, position.board[q].piece);
+        keys.checkKey ^= keyTable[index];
+        keys.indexKey ^= keyTable[1024 + index];
+    }
+    return keys;
+}

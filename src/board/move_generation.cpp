@@ -1,0 +1,240 @@
+#include "board/move_generation.h"
+
+#include <initializer_list>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+
+// The generators write through a local end pointer and store the count once: a store into the
+// list could otherwise alias its count and force a reload after every move.
+
+static inline Move moveWord(Square from, Square to, PieceCode piece) {
+    return static_cast<Move>(from << 7 | piece << 14 | to);
+}
+
+static inline bool holds(Square q, PieceCode p, Colour c) {
+    const BoardCell& cell = position.board[q];
+    return cell.piece == p && cell.colour == c;
+}
+
+void generatePromotions(MoveList& list) {
+    Colour s = position.sideToMove;
+    Colour o = position.otherSide;
+    if (position.fileMask[s][PAWN][6] == 0) return;
+    Move* out = list.moves + list.count;
+    Square rankStart = s == WHITE ? 6 * 16 : 1 * 16;
+    for (Square f = rankStart; f < rankStart + 8; ++f) {
+        if (!holds(f, PAWN, s)) continue;
+        Square t = f + PawnPush[s];
+        for (Square x : {t - 1, t + 1}) {
+            if (!onBoard(x)) continue;
+            const BoardCell& cell = position.board[x];
+            // A king is never a victim, even where a set-up leaves it en prise.
+            if (cell.piece == NO_PIECE || cell.piece == KING || cell.colour != o) continue;
+            Move capture = MOVE_PROMOTION | static_cast<Move>(cell.piece) << 17;
+            for (PieceCode code : PromotionOrder) *out++ = moveWord(f, x, code) | capture;
+        }
+        if (position.board[t].piece == NO_PIECE) {
+            for (PieceCode code : PromotionOrder) *out++ = moveWord(f, t, code) | MOVE_PROMOTION;
+        }
+    }
+    list.count = static_cast<int>(out - list.moves);
+}
+
+// For the capture generator: bit j of attackersOf[t] is set when attacker j reaches the enemy
+// piece on t. Attackers are numbered in the order their captures of one victim are listed
+// (knights, bishops, rooks, queens, king, each row in list order), so the bits read from low
+// to high give that order. Only entries of victim squares are set, and they are cleared again
+// before the generator returns.
+static uint64_t attackersOf[128];
+
+static inline void markSlider(Square x, int bit, int firstDirection, int lastDirection, Colour o) {
+    for (int k = firstDirection; k <= lastDirection; ++k) {
+        int d = StepDirections[k];
+        Square y = x + d;
+        while (onBoard(y) && position.board[y].piece == NO_PIECE) y += d;
+        if (onBoard(y) && position.board[y].colour == o && position.board[y].piece != KING)
+            attackersOf[y] |= uint64_t{1} << bit;
+    }
+}
+
+static inline void markLeaper(Square x, int bit, const int (&jumps)[8], Colour o) {
+    for (int j : jumps) {
+        Square y = x + j;
+        if (onBoard(y) && position.board[y].piece > KING && position.board[y].colour == o)
+            attackersOf[y] |= uint64_t{1} << bit;
+    }
+}
+
+void generateCaptures(MoveList& list) {
+    Colour s = position.sideToMove;
+    Colour o = position.otherSide;
+
+    // Which of the side's pieces reaches which enemy piece: the same answers as pieceReaches
+    // for every attacker and victim, found by one walk along each attacker's lines. There are
+    // at most 63 attackers: the board holds no more beside the enemy king.
+    Square attackerSquare[64];
+    PieceCode attackerCode[64];
+    int attackers = 0;
+    for (PieceCode a = KNIGHT; a >= KING; --a) {
+        const int* row = position.pieceList[s][a];
+        for (int j = 0, n = position.pieceCount[s][a]; j < n; ++j) {
+            Square x = row[j];
+            switch (a) {
+            case KNIGHT:
+                markLeaper(x, attackers, KnightJumps, o);
+                break;
+            case BISHOP:
+                markSlider(x, attackers, 4, 7, o);
+                break;
+            case ROOK:
+                markSlider(x, attackers, 0, 3, o);
+                break;
+            case QUEEN:
+                markSlider(x, attackers, 0, 7, o);
+                break;
+            default:
+                markLeaper(x, attackers, StepDirections, o);
+                break;
+            }
+            attackerSquare[attackers] = x;
+            attackerCode[attackers] = a;
+            ++attackers;
+        }
+    }
+
+    Move* out = list.moves + list.count;
+    int lastRank = s == WHITE ? 7 : 0;
+    for (PieceCode v = QUEEN; v <= PAWN; ++v) {
+        const int* victims = position.pieceList[o][v];
+        Move victimBits = static_cast<Move>(v) << 17;
+        for (int i = 0, n = position.pieceCount[o][v]; i < n; ++i) {
+            Square t = victims[i];
+            // Pawn captures onto the last rank are promotions, listed by generatePromotions.
+            if (rankOf(t) != lastRank) {
+                Square q = t - PawnPush[s];
+                for (Square x : {q - 1, q + 1})
+                    if (onBoard(x) && holds(x, PAWN, s)) *out++ = moveWord(x, t, PAWN) | victimBits;
+            }
+            for (uint64_t bits = attackersOf[t]; bits != 0; bits &= bits - 1) {
+                int j = __builtin_ctzll(bits);
+                *out++ = moveWord(attackerSquare[j], t, attackerCode[j]) | victimBits;
+            }
+            attackersOf[t] = 0;
+        }
+    }
+    list.count = static_cast<int>(out - list.moves);
+    generateEnPassant(list);
+}
+
+void generateEnPassant(MoveList& list) {
+    Move m = (position.stackTop - 1)->move;
+    if (movedPiece(m) != PAWN) return;
+    Square from = moveFrom(m);
+    Square to = moveTo(m);
+    if (from - to != 32 && to - from != 32) return;
+    Colour s = position.sideToMove;
+    for (Square x : {to - 1, to + 1})
+        if (onBoard(x) && holds(x, PAWN, s))
+            appendMove(moveWord(x, (from + to) / 2, PAWN) | MOVE_EN_PASSANT, list);
+}
+
+static inline Move* slide(Move* out, Square x, PieceCode p, int firstDirection, int lastDirection) {
+    for (int k = firstDirection; k <= lastDirection; ++k) {
+        int d = StepDirections[k];
+        for (Square y = x + d; onBoard(y) && position.board[y].piece == NO_PIECE; y += d)
+            *out++ = moveWord(x, y, p);
+    }
+    return out;
+}
+
+void generateQuietMoves(MoveList& list) {
+    generateCastling(list);
+    Colour s = position.sideToMove;
+    Move* out = list.moves + list.count;
+    const int* row = position.pieceList[s][QUEEN];
+    for (int i = 0, n = position.pieceCount[s][QUEEN]; i < n; ++i)
+        out = slide(out, row[i], QUEEN, 0, 7);
+    row = position.pieceList[s][ROOK];
+    for (int i = 0, n = position.pieceCount[s][ROOK]; i < n; ++i)
+        out = slide(out, row[i], ROOK, 0, 3);
+    row = position.pieceList[s][BISHOP];
+    for (int i = 0, n = position.pieceCount[s][BISHOP]; i < n; ++i)
+        out = slide(out, row[i], BISHOP, 4, 7);
+    row = position.pieceList[s][KNIGHT];
+    for (int i = 0, n = position.pieceCount[s][KNIGHT]; i < n; ++i) {
+        Square x = row[i];
+        for (int j : KnightJumps) {
+            Square y = x + j;
+            if (onBoard(y) && position.board[y].piece == NO_PIECE) *out++ = moveWord(x, y, KNIGHT);
+        }
+    }
+    row = position.pieceList[s][PAWN];
+    int push = PawnPush[s];
+    for (int i = 0, n = position.pieceCount[s][PAWN]; i < n; ++i) {
+        Square x = row[i];
+        int r = relativeRank(x, s);
+        if (r > 5) continue; // seventh-rank pushes are promotions
+        Square y = x + push;
+        if (position.board[y].piece != NO_PIECE) continue;
+        *out++ = moveWord(x, y, PAWN);
+        if (r == 1 && position.board[y + push].piece == NO_PIECE)
+            *out++ = moveWord(x, y + push, PAWN);
+    }
+    Square k = position.pieceList[s][KING][0];
+    for (int d : StepDirections) {
+        Square y = k + d;
+        if (onBoard(y) && position.board[y].piece == NO_PIECE) *out++ = moveWord(k, y, KING);
+    }
+    list.count = static_cast<int>(out - list.moves);
+}
+
+void generateCastling(MoveList& list) {
+    Colour s = position.sideToMove;
+    Colour o = position.otherSide;
+    int shortRight = s == WHITE ? CASTLE_WHITE_SHORT : CASTLE_BLACK_SHORT;
+    int longRight = s == WHITE ? CASTLE_WHITE_LONG : CASTLE_BLACK_LONG;
+    Square h = s == WHITE ? 4 : 116;
+    const BoardCell* board = position.board;
+    // The cheap tests first; the outcome is the same in any order.
+    bool shortFree = (position.castleGranted & shortRight) && board[h + 1].piece == NO_PIECE &&
+                     board[h + 2].piece == NO_PIECE;
+    bool longFree = (position.castleGranted & longRight) && board[h - 1].piece == NO_PIECE &&
+                    board[h - 2].piece == NO_PIECE && board[h - 3].piece == NO_PIECE;
+    if (!shortFree && !longFree) return;
+    if (!hasNeverMoved(h, KING, s) || isSquareAttacked(o, h)) return;
+    if (shortFree && hasNeverMoved(h + 3, ROOK, s) && !isSquareAttacked(o, h + 1))
+        appendMove(moveWord(h, h + 2, KING) | MOVE_CASTLE_SHORT, list);
+    if (longFree && hasNeverMoved(h - 4, ROOK, s) && !isSquareAttacked(o, h - 1))
+        appendMove(moveWord(h, h - 2, KING) | MOVE_CASTLE_LONG, list);
+}
+
+int hasNeverMoved(Square q, PieceCode piece, Colour colour) {
+    if (!holds(q, piece, colour)) return 0;
+    for (const MoveStackEntry* slot = position.stackTop - 1; !(slot->move & NO_MOVE); --slot) {
+        Move m = slot->move;
+        if (m == NULL_MOVE) continue;
+        // A move that landed on q counts too: the piece standing there now may have walked in.
+        if (moveFrom(m) == q || moveTo(m) == q) return 0;
+    }
+    return 1;
+}
+
+void generateLegalMoves(MoveList& list) {
+    MoveList pseudo;
+    pseudo.count = 0;
+    generatePromotions(pseudo);
+    generateCaptures(pseudo);
+    generateQuietMoves(pseudo);
+    list.count = 0;
+    MoveStackEntry* slot = position.stackTop;
+    MoveStackEntry kept = *slot; // the slot is only borrowed for the test
+    for (int i = 0; i < pseudo.count; ++i) {
+        slot->move = pseudo.moves[i];
+        makeMove(slot);
+        if (!isSquareAttacked(position.otherSide, position.pieceList[position.sideToMove][KING][0]))
+            appendMove(pseudo.moves[i], list);
+        unmakeMove(slot);
+    }
+    *slot = kept;
+}

@@ -1,0 +1,109 @@
+#include "board/move_text.h"
+
+#include <initializer_list>
+
+#include "board/make_move.h"
+#include "board/move_generation.h"
+
+// Lower case letters by piece code, as move text uses them.
+static constexpr char PieceLetters[] = " kqrbnp";
+
+// One result buffer per thread: the reader thread reports best moves while the search converts
+// moves for its own lines. Four coordinates, a promotion letter and the terminator.
+static thread_local char moveText[6];
+
+const char* moveToText(Move move) {
+    if (move & NO_MOVE) {
+        moveText[0] = 0;
+        return moveText;
+    }
+    Square from = moveFrom(move);
+    Square to = moveTo(move);
+    moveText[0] = static_cast<char>('a' + fileOf(from));
+    moveText[1] = static_cast<char>('1' + rankOf(from));
+    moveText[2] = static_cast<char>('a' + fileOf(to));
+    moveText[3] = static_cast<char>('1' + rankOf(to));
+    moveText[4] = (move & MOVE_PROMOTION) ? PieceLetters[movedPiece(move)] : 0;
+    moveText[5] = 0;
+    return moveText;
+}
+
+static bool isFileChar(char c) {
+    return c >= 'a' && c <= 'h';
+}
+static bool isRankChar(char c) {
+    return c >= '1' && c <= '8';
+}
+
+// Forgets a move that leaves the history window for good; a castling right that depended on
+// it not having happened is revoked instead of being granted again.
+static void revokeRightsOf(Move dropped) {
+    if ((dropped & (NULL_MOVE | NO_MOVE)) || movedPiece(dropped) == NO_PIECE) return;
+    struct RightSquares {
+        int right;
+        Square king;
+        Square rook;
+    };
+    static constexpr RightSquares Rights[] = {{CASTLE_WHITE_SHORT, 4, 7},
+                                              {CASTLE_WHITE_LONG, 4, 0},
+                                              {CASTLE_BLACK_SHORT, 116, 119},
+                                              {CASTLE_BLACK_LONG, 116, 112}};
+    for (const RightSquares& r : Rights) {
+        for (Square q : {moveFrom(dropped), moveTo(dropped)})
+            if (q == r.king || q == r.rook) position.castleGranted &= ~r.right;
+    }
+}
+
+TextMoveResult playTextMove(const char* token) {
+    // Stop at the first character that fails, so a short token is never read past its end.
+    if (!isFileChar(token[0]) || !isRankChar(token[1]) || !isFileChar(token[2]) ||
+        !isRankChar(token[3]))
+        return TextMoveResult::Malformed;
+    Square from = (token[1] - '1') * 16 + (token[0] - 'a');
+    Square to = (token[3] - '1') * 16 + (token[2] - 'a');
+    Move captured = static_cast<Move>(position.board[to].piece);
+    Move piece = static_cast<Move>(position.board[from].piece);
+    Move flags = 0;
+    if (token[4] != 0) {
+        flags = MOVE_PROMOTION;
+        switch (token[4]) {
+        case 'q':
+            piece = QUEEN;
+            break;
+        case 'r':
+            piece = ROOK;
+            break;
+        case 'b':
+            piece = BISHOP;
+            break;
+        case 'n':
+            piece = KNIGHT;
+            break;
+        default:
+            break; // keeps the board's piece code
+        }
+    }
+    int fileChange = fileOf(from) - fileOf(to);
+    if (piece == KING && fileChange == 2) flags = MOVE_CASTLE_LONG;
+    if (piece == KING && fileChange == -2) flags = MOVE_CASTLE_SHORT;
+    if (piece == PAWN && fileChange != 0 && captured == NO_PIECE) flags = MOVE_EN_PASSANT;
+    Move word =
+        captured << 17 | flags | piece << 14 | static_cast<Move>(from) << 7 | static_cast<Move>(to);
+
+    // Only a move the generators would produce is played: a blind one could break the tables.
+    position.stackTop = &position.moveStack[ROOT_SLOT];
+    MoveList legal;
+    generateLegalMoves(legal);
+    bool found = false;
+    for (int i = 0; i < legal.count && !found; ++i) found = legal.moves[i] == word;
+    if (!found) return TextMoveResult::Illegal;
+
+    MoveStackEntry* root = &position.moveStack[ROOT_SLOT];
+    root->move = word;
+    makeMove(root);
+    swapSides();
+    revokeRightsOf(position.moveStack[1].move);
+    for (int i = 0; i < ROOT_SLOT; ++i) position.moveStack[i] = position.moveStack[i + 1];
+    position.moveStack[0].move = NO_MOVE;
+    return TextMoveResult::Played;
+}

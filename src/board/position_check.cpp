@@ -1,0 +1,65 @@
+#include "board/position_check.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "board/hash_keys.h"
+
+// The description of the last difference found.
+static char report[160];
+
+template <typename... Args> static const char* fail(const char* format, Args... args) {
+    std::snprintf(report, sizeof report, format, args...);
+    return report;
+}
+
+const char* checkPositionConsistency() {
+    int count[2][8] = {};
+    int mask[2][8][8] = {};
+    int total = 0;
+    int material = 0;
+    for (Square q = 0; q < 256; ++q) {
+        const BoardCell& cell = position.board[q];
+        if (cell.piece == NO_PIECE) continue;
+        if (!onBoard(q)) return fail("piece %d on off-board cell %d", cell.piece, q);
+        if (cell.piece < KING || cell.piece > PAWN || cell.colour < WHITE || cell.colour > BLACK)
+            return fail("cell %d holds colour %d piece %d", q, cell.colour, cell.piece);
+        Colour c = cell.colour;
+        PieceCode p = cell.piece;
+        ++count[c][p];
+        ++total;
+        if (p != PAWN) material += PieceValue[p];
+        mask[c][p][relativeRank(q, c)] |= FileBit[fileOf(q)];
+        const int* row = position.pieceList[c][p];
+        int n = position.pieceCount[c][p];
+        if (std::count(row, row + std::clamp(n, 0, 16), q) != 1)
+            return fail("square %d is not listed once in row [%d][%d]", q, c, p);
+    }
+    for (Colour c = WHITE; c <= BLACK; ++c) {
+        for (PieceCode p = 0; p < 8; ++p)
+            if (position.pieceCount[c][p] != count[c][p])
+                return fail("pieceCount[%d][%d] is %d, board has %d", c, p,
+                            position.pieceCount[c][p], count[c][p]);
+        if (count[c][KING] != 1) return fail("colour %d has %d kings", c, count[c][KING]);
+        Square k = position.pieceList[c][KING][0];
+        if (!onBoard(k) || position.board[k].piece != KING || position.board[k].colour != c)
+            return fail("king slot of colour %d names square %d", c, k);
+        for (PieceCode p = 0; p < 8; ++p)
+            for (int r = 0; r < 8; ++r)
+                if (position.fileMask[c][p][r] != mask[c][p][r])
+                    return fail("fileMask[%d][%d][%d] is %d, board gives %d", c, p, r,
+                                position.fileMask[c][p][r], mask[c][p][r]);
+    }
+    if (position.pieceTotal != total)
+        return fail("pieceTotal is %d, board has %d", position.pieceTotal, total);
+    if (position.nonPawnMaterial != material)
+        return fail("nonPawnMaterial is %d, board gives %d", position.nonPawnMaterial, material);
+    if (position.otherSide != (position.sideToMove ^ 1))
+        return fail("sides are %d and %d", position.sideToMove, position.otherSide);
+    HashKeys keys = computeKeys();
+    if (keys.checkKey != position.keys.checkKey || keys.indexKey != position.keys.indexKey)
+        return fail("keys are %08x/%08x, board gives %08x/%08x", position.keys.indexKey,
+                    position.keys.checkKey, keys.indexKey, keys.checkKey);
+    report[0] = 0;
+    return report;
+}

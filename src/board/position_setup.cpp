@@ -1,0 +1,188 @@
+#include "board/position_setup.h"
+
+#include <cstring>
+
+#include "board/hash_keys.h"
+#include "board/make_move.h"
+#include "board/move_text.h"
+#include "frontend/frontend_state.h"
+#include "support/log_book.h"
+
+// The reader's copy of the position text, as long as a command's argument can be. The reader
+// counts digits down in it, so it never works on the argument itself.
+static char workingCopy[MAX_LINE_BYTES + 1];
+// The position as it was before the command, restored when a FEN is refused.
+static Position savedPosition;
+
+// The placement character set, and the piece codes of its letters (by either case).
+static constexpr char PlacementChars[] = "12345678KkQqRrBbNnPp";
+
+static PieceCode codeOfLetter(char c) {
+    switch (c | 0x20) {
+    case 'k':
+        return KING;
+    case 'q':
+        return QUEEN;
+    case 'r':
+        return ROOK;
+    case 'b':
+        return BISHOP;
+    case 'n':
+        return KNIGHT;
+    case 'p':
+        return PAWN;
+    default:
+        return NO_PIECE;
+    }
+}
+
+static bool startsWithFen(const char* text) {
+    return (text[0] | 0x20) == 'f' && (text[1] | 0x20) == 'e' && (text[2] | 0x20) == 'n' &&
+           text[3] == ' ';
+}
+
+static void copyBounded(const char* text) {
+    size_t length = std::strlen(text);
+    if (length > MAX_LINE_BYTES) length = MAX_LINE_BYTES;
+    std::memcpy(workingCopy, text, length);
+    workingCopy[length] = 0;
+}
+
+// Squares in reading order a8..h8, a7..h7, .., a1..h1, with no synchronisation at any
+// character: a digit may run on into the next rank, and a placement short of 64 squares takes
+// its further squares from the fields that follow it.
+static void readPlacement() {
+    int filled = 0;
+    for (char* c = workingCopy; *c != 0 && filled < 64; ++c) {
+        if (std::strchr(PlacementChars, *c) == nullptr) continue;
+        if (*c >= '1' && *c <= '8') {
+            while (*c != '0' && filled < 64) {
+                --*c;
+                ++filled;
+            }
+            continue;
+        }
+        Square q = (7 - filled / 8) * 16 + filled % 8;
+        Colour colour = (*c >> 5) & 1;
+        PieceCode piece = codeOfLetter(*c);
+        position.board[q].colour = static_cast<int8_t>(colour);
+        position.board[q].piece = static_cast<int8_t>(piece);
+        int index = keyIndex(q, colour, piece);
+        position.keys.checkKey ^= keyTable[index];
+        position.keys.indexKey ^= keyTable[1024 + index];
+        ++filled;
+    }
+}
+
+// The castling rights a FEN names in the field after its side field.
+static int readCastlingField(const char* fen) {
+    const char* c = fen;
+    for (int field = 0; field < 2; ++field) {
+        while (*c == ' ') ++c;
+        while (*c != ' ' && *c != 0) ++c;
+    }
+    while (*c == ' ') ++c;
+    int granted = 0;
+    for (; *c != ' ' && *c != 0; ++c) {
+        if (*c == 'K') granted |= CASTLE_WHITE_SHORT;
+        if (*c == 'Q') granted |= CASTLE_WHITE_LONG;
+        if (*c == 'k') granted |= CASTLE_BLACK_SHORT;
+        if (*c == 'q') granted |= CASTLE_BLACK_LONG;
+    }
+    return granted;
+}
+
+static const char* const ColourNames[2] = {"white", "black"};
+static const char* const PieceNames[8] = {"",       "king",   "queen", "rook",
+                                          "bishop", "knight", "pawn",  ""};
+
+// A board the tables cannot hold safely: a colour without exactly one king, or a pieceList row
+// that could outgrow its 16 slots. Every pawn may still promote into a row, so a non-pawn row
+// counts with its colour's pawns. No reachable chess position is refused.
+static bool boardIsRefused() {
+    int count[2][8] = {};
+    for (Square q = 0; q < 128; ++q)
+        if (onBoard(q) && position.board[q].piece != NO_PIECE)
+            ++count[position.board[q].colour][position.board[q].piece];
+    for (Colour c = WHITE; c <= BLACK; ++c) {
+        if (count[c][KING] != 1) {
+            if (debugMode.load())
+                writeLog("position refused: %d %s kings", count[c][KING], ColourNames[c]);
+            return true;
+        }
+        if (count[c][PAWN] > 16) {
+            if (debugMode.load())
+                writeLog("position refused: %d %s pawns", count[c][PAWN], ColourNames[c]);
+            return true;
+        }
+        for (PieceCode p = QUEEN; p <= KNIGHT; ++p) {
+            if (count[c][p] + count[c][PAWN] > 16) {
+                if (debugMode.load())
+                    writeLog("position refused: %d %s %ss and %d pawns could exceed 16",
+                             count[c][p], ColourNames[c], PieceNames[p], count[c][PAWN]);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void handlePosition(const char* argumentText) {
+    ensureBoardTables();
+    savedPosition = position;
+    bool fen = startsWithFen(argumentText);
+    copyBounded(fen ? argumentText + 4 : StartFen);
+
+    for (MoveStackEntry& slot : position.moveStack) slot = MoveStackEntry{0, 0};
+    position.moveStack[HISTORY_TOP].move = NO_MOVE;
+    position.sideToMove = std::strstr(workingCopy, " b ") != nullptr ? BLACK : WHITE;
+    position.otherSide = position.sideToMove ^ 1;
+    uint32_t startKey = position.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
+    position.keys = HashKeys{startKey, startKey};
+    // The built-in start text's own "-" is not read: the start position grants every right.
+    position.castleGranted = fen ? readCastlingField(workingCopy) : CASTLE_ALL;
+    for (BoardCell& cell : position.board) cell = BoardCell{0, 0};
+    readPlacement();
+    if (boardIsRefused()) {
+        position = savedPosition;
+        return;
+    }
+    rebuildPieceTables();
+
+    const char* moves = std::strstr(argumentText, "moves ");
+    if (moves == nullptr) return;
+    const char* c = moves + 5;
+    char token[8];
+    for (;;) {
+        while (*c == ' ') ++c;
+        if (*c == 0) break;
+        // A token longer than a move is kept to its first six characters; only five are read.
+        size_t length = 0;
+        while (c[length] != ' ' && c[length] != 0) ++length;
+        size_t kept = length < sizeof token - 2 ? length : sizeof token - 2;
+        std::memcpy(token, c, kept);
+        token[kept] = 0;
+        c += length;
+        if (playTextMove(token) == TextMoveResult::Illegal) {
+            // The rest of the list can no longer be trusted.
+            if (debugMode.load())
+                writeLog("position: illegal move %s, the moves after it are not played", token);
+            break;
+        }
+    }
+    rebuildPieceTables();
+}
+
+void rebuildPieceTables() {
+    for (auto& colourCounts : position.pieceCount)
+        for (int& n : colourCounts) n = 0;
+    for (auto& colourMasks : position.fileMask)
+        for (auto& pieceMasks : colourMasks)
+            for (int& mask : pieceMasks) mask = 0;
+    position.pieceTotal = 0;
+    position.nonPawnMaterial = 0;
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (PieceCode p = KING; p <= PAWN; ++p)
+            for (Square q = 0; q < 120; ++q)
+                if (position.board[q].piece == p && position.board[q].colour == c) listAdd(c, p, q);
+}

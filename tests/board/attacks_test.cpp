@@ -1,0 +1,85 @@
+#include "board/attacks.h"
+
+#include "board_test_support.h"
+
+namespace {
+
+Square at(const char* name) {
+    return (name[1] - '1') * 16 + (name[0] - 'a');
+}
+
+TEST(Attacks, IsSquareAttackedCases) {
+    struct Case {
+        const char* name;
+        const char* position;
+        Colour by;
+        const char* square;
+        int expected;
+    };
+    const Case cases[] = {
+        {"bishop on an open diagonal", "fen 4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", WHITE, "a3", 1},
+        {"bishop blocked on b2", "fen 4k3/8/8/8/8/8/1p6/2B1K3 w - - 0 1", WHITE, "a3", 0},
+        {"bishop blocked by its own knight", "fen 4k3/8/8/8/8/8/1N6/2B1K3 w - - 0 1", WHITE, "a3",
+         0},
+        {"rook up to the first piece", "fen 4k3/8/8/8/p7/8/8/R3K3 w - - 0 1", WHITE, "a4", 1},
+        {"rook not behind that piece", "fen 4k3/8/8/8/p7/8/8/R3K3 w - - 0 1", WHITE, "a5", 0},
+        {"queen along a rank", "fen 4k3/8/8/8/8/8/8/Q3K3 b - - 0 1", WHITE, "d1", 1},
+        {"pawn to the left", "fen 4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", WHITE, "d5", 1},
+        {"pawn to the right", "fen 4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", WHITE, "f5", 1},
+        {"pawn not straight ahead", "fen 4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", WHITE, "e5", 0},
+        {"a-file pawn does not wrap to the h-file", "fen 4k3/8/8/8/8/8/P7/4K3 w - - 0 1", WHITE,
+         "h4", 0},
+        {"a-file pawn attacks b3", "fen 4k3/8/8/8/8/8/P7/4K3 w - - 0 1", WHITE, "b3", 1},
+        {"h-file pawn does not wrap to the a-file", "fen 4k3/8/8/8/8/8/7P/4K3 w - - 0 1", WHITE,
+         "a4", 0},
+        {"black pawn attacks downwards", "fen 4k3/8/8/3p4/8/8/8/4K3 w - - 0 1", BLACK, "e4", 1},
+        {"black pawn not upwards", "fen 4k3/8/8/3p4/8/8/8/4K3 w - - 0 1", BLACK, "e6", 0},
+        {"knight", "fen 4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", WHITE, "f3", 1},
+        {"knight jumps over pieces", "fen 4k3/8/8/8/8/8/5PPP/4K1N1 w - - 0 1", WHITE, "h3", 1},
+        {"knight, not two squares straight", "fen 4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", WHITE, "g3", 0},
+        {"adjacent kings, white", "fen 8/8/8/3kK3/8/8/8/8 w - - 0 1", WHITE, "d5", 1},
+        {"adjacent kings, black", "fen 8/8/8/3kK3/8/8/8/8 w - - 0 1", BLACK, "e5", 1},
+        {"pinned pieces still attack", "fen 4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1", WHITE, "d4", 1},
+        {"nothing", "fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1", WHITE, "h8", 0},
+    };
+    for (const Case& c : cases) {
+        setUp(c.position);
+        EXPECT_EQ(isSquareAttacked(c.by, at(c.square)), c.expected) << c.name;
+    }
+}
+
+TEST(Attacks, PieceReachesLooksOnlyBetweenTheSquares) {
+    struct Case {
+        PieceCode piece;
+        const char* from;
+        const char* to;
+        int expected;
+    };
+    // Rook a1 with pawns on a4 (black) and c1 (white); knight g1 with a pawn on e2.
+    setUp("fen 4k3/8/8/8/p7/8/4P3/R1P1K1N1 w - - 0 1");
+    const Case cases[] = {
+        {ROOK, "a1", "a2", 1},   {ROOK, "a1", "a3", 1},   {ROOK, "a1", "a4", 1},
+        {ROOK, "a1", "a5", 0},   {ROOK, "a1", "c1", 1},   {ROOK, "a1", "d1", 0},
+        {ROOK, "a1", "b2", 0},   {BISHOP, "a1", "b2", 1}, {QUEEN, "a1", "h8", 1},
+        {KNIGHT, "g1", "e2", 1}, {KNIGHT, "g1", "g3", 0}, {KNIGHT, "g1", "h3", 1},
+        {KING, "e1", "d2", 1},   {KING, "e1", "e3", 0},   {ROOK, "a1", "a1", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pieceReaches(c.piece, at(c.from), at(c.to)), c.expected)
+            << c.piece << " " << c.from << "-" << c.to;
+}
+
+TEST(Attacks, TablesHoldTheStepTowardsTheTarget) {
+    ensureBoardTables();
+    EXPECT_EQ(rayStep[attackIndex(QUEEN, 7 * 17)], 17);   // a1-h8
+    EXPECT_EQ(rayStep[attackIndex(QUEEN, -7 * 15)], -15); // a8-h1 backwards
+    EXPECT_EQ(rayStep[attackIndex(ROOK, 17)], 0);
+    EXPECT_EQ(rayStep[attackIndex(BISHOP, 16)], 0);
+    EXPECT_EQ(rayStep[attackIndex(ROOK, -112)], -16);
+    EXPECT_EQ(directAttack[attackIndex(KNIGHT, -33)], 1);
+    EXPECT_EQ(directAttack[attackIndex(KNIGHT, 32)], 0);
+    EXPECT_EQ(directAttack[attackIndex(KING, 15)], 1);
+    EXPECT_EQ(directAttack[attackIndex(KING, 2)], 0);
+}
+
+} // namespace

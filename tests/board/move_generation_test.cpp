@@ -1,0 +1,240 @@
+#include "board_test_support.h"
+
+#include "board/attacks.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct OrderCase {
+    const char* name;
+    const char* position;
+    void (*generator)(MoveList&);
+    Texts expected;
+};
+
+Texts file(const char* from, char fileLetter, int firstRank, int lastRank) {
+    Texts texts;
+    for (int r = firstRank; r <= lastRank; ++r)
+        texts.push_back(std::string(from) + fileLetter + static_cast<char>('0' + r));
+    return texts;
+}
+
+Texts join(std::initializer_list<Texts> parts) {
+    Texts all;
+    for (const Texts& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST(MoveGeneration, EmitsMovesInTheEnginesFixedOrder) {
+    const OrderCase cases[] = {
+        {"start position quiet moves",
+         "startpos",
+         generateQuietMoves,
+         {"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4",
+          "d2d3", "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"}},
+        {"start position captures", "startpos", generateCaptures, {}},
+        {"start position promotions", "startpos", generatePromotions, {}},
+        // Most valuable victim first; for one victim pawns, then the least valuable piece.
+        {"captures by victim then attacker",
+         "fen 7k/8/8/1r1q4/P7/4N3/8/1Q2K3 w - - 0 1",
+         generateCaptures,
+         {"e3d5", "a4b5", "b1b5"}},
+        {"the b7 promotion twelve",
+         "fen n1n4k/1P6/8/8/8/8/8/4K3 w - - 0 1",
+         generatePromotions,
+         {"b7a8q", "b7a8n", "b7a8r", "b7a8b", "b7c8q", "b7c8n", "b7c8r", "b7c8b", "b7b8q", "b7b8n",
+          "b7b8r", "b7b8b"}},
+        {"pawn rows in ascending square order",
+         "fen 4k3/pp6/8/2p5/8/8/8/4K3 b - - 0 1",
+         generateQuietMoves,
+         {"c5c4", "a7a6", "a7a5", "b7b6", "b7b5", "e8f8", "e8d8", "e8e7", "e8d7", "e8f7"}},
+        {"castling, rooks, then king steps", "fen 4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",
+         generateQuietMoves,
+         join({{"e1g1", "e1c1", "a1b1", "a1c1", "a1d1"},
+               file("a1", 'a', 2, 8),
+               {"h1g1", "h1f1"},
+               file("h1", 'h', 2, 8),
+               {"e1f1", "e1d1", "e1e2", "e1f2", "e1d2"}})},
+        {"promotion captures stay out of the capture list",
+         "fen 1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1",
+         generateCaptures,
+         {}},
+        {"pinned pieces and king steps into check are generated",
+         "fen 8/4r3/8/8/8/2k5/4N3/4K3 w - - 0 1",
+         generateQuietMoves,
+         {"e2g1", "e2g3", "e2c1", "e2d4", "e2f4", "e1f1", "e1d1", "e1f2", "e1d2"}},
+    };
+    for (const OrderCase& c : cases) {
+        setUp(c.position);
+        EXPECT_EQ(generated(c.generator), c.expected) << c.name;
+    }
+}
+
+TEST(MoveGeneration, TheLegalListDropsMovesThatLeaveTheKingAttacked) {
+    // The knight is pinned, d2 touches the black king.
+    setUp("fen 8/4r3/8/8/8/2k5/4N3/4K3 w - - 0 1");
+    EXPECT_EQ(legalMoveTexts(), (Texts{"e1f1", "e1d1", "e1f2"}));
+}
+
+TEST(MoveGeneration, EnPassantComesOnlyFromTheLastDoublePush) {
+    struct Case {
+        const char* name;
+        const char* position;
+        Texts expected;
+    };
+    const Case cases[] = {
+        {"right after d7d5", "startpos moves e2e4 a7a6 e4e5 d7d5", {"e5d6"}},
+        {"one move later", "startpos moves e2e4 a7a6 e4e5 d7d5 g1f3 g8f6", {}},
+        {"single steps do not count", "startpos moves e2e4 d7d6 e4e5 d6d5", {}},
+        {"the FEN's en passant field is not read",
+         "fen rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+         {}},
+        {"after a double push in the moves",
+         "fen rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1 moves c7c5 e4e5 f7f5",
+         {"e5f6"}},
+        {"both neighbours", "fen 4k3/3p4/8/2P1P3/8/8/8/4K3 b - - 0 1 moves d7d5", {"c5d6", "e5d6"}},
+    };
+    for (const Case& c : cases) {
+        setUp(c.position);
+        EXPECT_EQ(generated(generateEnPassant), c.expected) << c.name;
+    }
+    // The en passant word: pawn, flag, no captured code.
+    setUp("startpos moves e2e4 a7a6 e4e5 d7d5");
+    MoveList list;
+    list.count = 0;
+    generateEnPassant(list);
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.moves[0], static_cast<Move>(0x44 << 7 | PAWN << 14 | 0x53) | MOVE_EN_PASSANT);
+}
+
+TEST(MoveGeneration, CastlingNeedsTheRightSafeSquaresAndUnmovedPieces) {
+    struct Case {
+        const char* name;
+        const char* position;
+        Texts castling; // from generateCastling
+        Texts legal;    // the castling moves that survive the legality test
+    };
+    const Case cases[] = {
+        {"both sides free",
+         "fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+         {"e1g1", "e1c1"},
+         {"e1g1", "e1c1"}},
+        {"king in check", "fen 4k3/4r3/8/8/8/8/8/R3K2R w KQ - 0 1", {}, {}},
+        {"square next to the king attacked, king side",
+         "fen 4k3/5r2/8/8/8/8/8/R3K2R w KQ - 0 1",
+         {"e1c1"},
+         {"e1c1"}},
+        {"square next to the king attacked, queen side",
+         "fen 4k3/3r4/8/8/8/8/8/R3K2R w KQ - 0 1",
+         {"e1g1"},
+         {"e1g1"}},
+        {"destination attacked: generated, then rejected",
+         "fen 4k3/6r1/8/8/8/8/8/R3K2R w KQ - 0 1",
+         {"e1g1", "e1c1"},
+         {"e1c1"}},
+        {"b1 attacked does not matter",
+         "fen 4k3/1r6/8/8/8/8/8/R3K2R w KQ - 0 1",
+         {"e1g1", "e1c1"},
+         {"e1g1", "e1c1"}},
+        {"pieces between", "fen 4k3/8/8/8/8/8/8/RN2K1NR w KQ - 0 1", {}, {}},
+        {"a piece on d1", "fen 4k3/8/8/8/8/8/8/R2QK2R w KQ - 0 1", {"e1g1"}, {"e1g1"}},
+        {"no rights granted", "fen r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", {}, {}},
+        {"castling field missing", "fen r3k2r/8/8/8/8/8/8/R3K2R w", {}, {}},
+        {"only K granted", "fen r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1", {"e1g1"}, {"e1g1"}},
+        {"only Q granted", "fen r3k2r/8/8/8/8/8/8/R3K2R w Qkq - 0 1", {"e1c1"}, {"e1c1"}},
+        {"black rights",
+         "fen r3k2r/8/8/8/8/8/8/R3K2R b kq - 0 1",
+         {"e8g8", "e8c8"},
+         {"e8g8", "e8c8"}},
+        {"start position grants all four",
+         "startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6",
+         {"e1g1"},
+         {"e1g1"}},
+        {"rook moved and returned",
+         "fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves h1h2 a8b8 h2h1 b8a8",
+         {"e1c1"},
+         {"e1c1"}},
+        {"king moved and returned",
+         "fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1f1 e8f8 f1e1 f8e8",
+         {},
+         {}},
+        // The rook on h1 was taken there and another rook walked in: it has no right.
+        {"a rook replaced on its home square",
+         "fen 4k3/8/8/8/8/8/6bR/4K2R b K - 0 1 moves g2h1 h2h1 e8d8",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        setUp(c.position);
+        EXPECT_EQ(generated(generateCastling), c.castling) << c.name;
+        Texts legalCastling;
+        for (const std::string& text : legalMoveTexts())
+            if (text == "e1g1" || text == "e1c1" || text == "e8g8" || text == "e8c8")
+                legalCastling.push_back(text);
+        EXPECT_EQ(legalCastling, c.legal) << c.name;
+    }
+}
+
+TEST(MoveGeneration, CastlingAfterANullMoveInThePath) {
+    setUp("fen r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1");
+    MoveStackEntry* slot = position.stackTop;
+    slot->move = NULL_MOVE;
+    makeMove(slot);
+    swapSides();
+    ++position.stackTop;
+    EXPECT_EQ(generated(generateCastling), (Texts{"e1g1", "e1c1"}));
+    EXPECT_EQ(generated(generateEnPassant), Texts{});
+    --position.stackTop;
+    swapSides();
+    unmakeMove(slot);
+}
+
+TEST(MoveGeneration, HasNeverMovedLooksAtTheCellAndTheHistory) {
+    setUp("startpos moves g1f3 g8f6 h1g1 f6g8 g1h1");
+    EXPECT_EQ(hasNeverMoved(4, KING, WHITE), 1);
+    EXPECT_EQ(hasNeverMoved(0, ROOK, WHITE), 1);
+    EXPECT_EQ(hasNeverMoved(7, ROOK, WHITE), 0); // moved and came back
+    EXPECT_EQ(hasNeverMoved(4, ROOK, WHITE), 0); // wrong piece
+    EXPECT_EQ(hasNeverMoved(4, KING, BLACK), 0); // wrong colour
+    EXPECT_EQ(hasNeverMoved(116, KING, BLACK), 1);
+}
+
+TEST(MoveGeneration, ACrowdedBoardFitsTheMoveList) {
+    // Twelve queens: more moves than the 128 a list once held, every one of them made and taken
+    // back. 159 legal moves, as an independent generator counts them.
+    setUp("fen QQQQQ1bk/6pp/8/8/8/8/8/QQQQQQQK w - - 0 1");
+    ASSERT_EQ(position.pieceCount[WHITE][QUEEN], 12);
+    MoveList list;
+    list.count = 0;
+    generatePromotions(list);
+    generateCaptures(list);
+    generateQuietMoves(list);
+    EXPECT_GT(list.count, 128);
+    MoveList legal;
+    generateLegalMoves(legal);
+    EXPECT_EQ(legal.count, 159);
+    for (int i = 0; i < list.count; ++i) {
+        position.stackTop->move = list.moves[i];
+        makeMove(position.stackTop);
+        swapSides();
+        ASSERT_STREQ(checkPositionConsistency(), "") << moveToText(list.moves[i]);
+        swapSides();
+        unmakeMove(position.stackTop);
+    }
+}
+
+TEST(MoveGeneration, AKingLeftEnPriseBySetUpIsNeverCaptured) {
+    // Black's king stands in check with white to move, as a careless set-up can leave it: the
+    // pawn's promotions must not take it, or the tables would lose a king.
+    setUp("fen k7/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    MoveList list;
+    list.count = 0;
+    generatePromotions(list);
+    EXPECT_EQ(textsOf(list), split("b7b8q b7b8n b7b8r b7b8b"));
+    handlePosition("fen k7/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7a8q e1e2");
+    EXPECT_EQ(position.pieceCount[BLACK][KING], 1);
+    EXPECT_EQ(position.moveStack[HISTORY_TOP].move, NO_MOVE);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "board/perft.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "board_test_support.h"
+
+namespace {
+
+struct PerftCase {
+    std::string positionText;
+    std::vector<std::pair<int, uint64_t>> counts; // depth, published leaf count
+    int line;
+};
+
+std::vector<PerftCase> readPerftData() {
+    std::vector<PerftCase> cases;
+    std::ifstream file(MORVEK_TEST_DATA "/perft.txt");
+    // A missing file shows up as one case without counts, which fails.
+    if (!file) return {PerftCase{"perft.txt not found", {}, 0}};
+    std::string text;
+    for (int line = 1; std::getline(file, text); ++line) {
+        if (text.empty() || text[0] == '#') continue;
+        std::istringstream fields(text);
+        PerftCase c;
+        c.line = line;
+        std::getline(fields, c.positionText, ';');
+        while (!c.positionText.empty() && c.positionText.back() == ' ') c.positionText.pop_back();
+        std::string field;
+        while (std::getline(fields, field, ';')) {
+            int depth = 0;
+            unsigned long long leaves = 0;
+            if (std::sscanf(field.c_str(), "D%d %llu", &depth, &leaves) == 2)
+                c.counts.emplace_back(depth, leaves);
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+void PrintTo(const PerftCase& c, std::ostream* out) {
+    *out << c.positionText;
+}
+
+class PublishedPerft : public testing::TestWithParam<PerftCase> {};
+
+TEST_P(PublishedPerft, CountsTheLeavesOfTheLegalMoveTree) {
+    const PerftCase& c = GetParam();
+    ASSERT_FALSE(c.counts.empty()) << "line " << c.line << " has no counts";
+    setUp(c.positionText);
+    for (auto [depth, leaves] : c.counts) {
+        EXPECT_EQ(perft(depth), leaves) << c.positionText << " depth " << depth;
+        EXPECT_EQ(position.stackTop, &position.moveStack[ROOT_SLOT]);
+        EXPECT_STREQ(checkPositionConsistency(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFile, PublishedPerft, testing::ValuesIn(readPerftData()),
+                         [](const testing::TestParamInfo<PerftCase>& param) {
+                             return "line" + std::to_string(param.param.line);
+                         });
+
+// Runs the command line mode and returns what it printed.
+std::string runCommand(std::vector<std::string> words, int* result) {
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    *result = runPerftCommand(static_cast<int>(argv.size()), argv.data());
+    std::string err = testing::internal::GetCapturedStderr();
+    return testing::internal::GetCapturedStdout() + err;
+}
+
+TEST(PerftCommand, PrintsEachRootMoveInGenerationOrderThenTheTotals) {
+    resetPosition();
+    int result = -1;
+    std::string out =
+        runCommand({"morvek", "perft", "2", "startpos", "moves", "e2e4", "d7d5"}, &result);
+    EXPECT_EQ(result, 0);
+    std::vector<std::string> lines;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    // 31 root moves (the one capture e4xd5 first, then the quiet moves with the queen's
+    // first), an empty line and the totals.
+    ASSERT_EQ(lines.size(), 33u) << out;
+    EXPECT_EQ(lines[0].substr(0, 6), "e4d5: ");
+    EXPECT_EQ(lines[1].substr(0, 6), "d1e2: ");
+    EXPECT_EQ(lines[30].substr(0, 6), "e1e2: ");
+    EXPECT_EQ(lines[31], "");
+    unsigned long long nodes = 0, ms = 0, nps = 0;
+    ASSERT_EQ(std::sscanf(lines[32].c_str(), "nodes %llu time %llu nps %llu", &nodes, &ms, &nps), 3)
+        << lines[32];
+    unsigned long long sum = 0;
+    for (int i = 0; i < 31; ++i) sum += std::stoull(lines[i].substr(lines[i].find(':') + 2));
+    EXPECT_EQ(nodes, sum);
+}
+
+TEST(PerftCommand, DefaultsToTheStartPosition) {
+    resetPosition();
+    int result = -1;
+    std::string out = runCommand({"morvek", "perft", "3"}, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(out.find("\nnodes 8902 time "), std::string::npos) << out;
+}
+
+TEST(PerftCommand, RefusesBadUsage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"morvek", "perft"},       {"morvek", "perft", "x"},  {"morvek", "perft", "0"},
+        {"morvek", "perft", "-2"}, {"morvek", "perft", "3x"}, {"morvek", "perft", "99"}};
+    for (const auto& words : bad) {
+        int result = -1;
+        std::string out = runCommand(words, &result);
+        EXPECT_EQ(result, 2) << words.back();
+        EXPECT_NE(out.find("usage: morvek perft DEPTH"), std::string::npos) << out;
+    }
+    int result = -1;
+    std::string out = runCommand({"morvek", "perft", "2", "fen", "8/8/8/8/8/8/8/8", "w"}, &result);
+    EXPECT_EQ(result, 2);
+    EXPECT_NE(out.find("position refused"), std::string::npos) << out;
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+#include "board_test_support.h"
+
+#include <cstring>
+#include <functional>
+
+#include "frontend/frontend_state.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr Square A1 = 0, E1 = 4, H1 = 7, A6 = 0x50, H7 = 0x67, E8 = 0x74;
+
+// The keys a position must have: the side's start value and every piece's entries.
+HashKeys keysFromPieces() {
+    uint32_t key = position.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
+    HashKeys keys{key, key};
+    for (Square q = 0; q < 128; ++q) {
+        if (!onBoard(q) || position.board[q].piece == NO_PIECE) continue;
+        int index = q | position.board[q].colour << 3 | position.board[q].piece << 7;
+        keys.checkKey ^= keyTable[index];
+        keys.indexKey ^= keyTable[1024 + index];
+    }
+    return keys;
+}
+
+TEST(PositionCommand, StartPositionTables) {
+    setUp("startpos");
+    EXPECT_EQ(position.sideToMove, WHITE);
+    EXPECT_EQ(position.otherSide, BLACK);
+    EXPECT_EQ(position.pieceTotal, 32);
+    EXPECT_EQ(position.nonPawnMaterial, 15616);
+    EXPECT_EQ(position.pieceCount[WHITE][PAWN], 8);
+    EXPECT_EQ(position.pieceCount[BLACK][PAWN], 8);
+    EXPECT_EQ(position.fileMask[WHITE][PAWN][1], 255);
+    EXPECT_EQ(position.fileMask[BLACK][PAWN][1], 255);
+    EXPECT_EQ(position.pieceList[WHITE][KING][0], E1);
+    EXPECT_EQ(position.pieceList[BLACK][KING][0], E8);
+    EXPECT_EQ(
+        std::vector<int>(position.pieceList[WHITE][ROOK], position.pieceList[WHITE][ROOK] + 2),
+        (std::vector<int>{A1, H1}));
+    EXPECT_EQ(position.castleGranted, CASTLE_ALL);
+    HashKeys expected = keysFromPieces();
+    EXPECT_EQ(position.keys.checkKey, expected.checkKey);
+    EXPECT_EQ(position.keys.indexKey, expected.indexKey);
+    EXPECT_EQ(position.moveStack[HISTORY_TOP].move, NO_MOVE);
+    EXPECT_STREQ(checkPositionConsistency(), "");
+}
+
+TEST(PositionCommand, TextsThatGiveTheStartPosition) {
+    setUp("startpos");
+    Position start = position;
+    const char* const equivalent[] = {
+        "foo",
+        "",
+        "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "FEN rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "startpos moves",
+        "startpos moves ",
+        "startpos moves g1f3 g8f6 f3g1 f6g8", // not in history terms, checked below
+    };
+    for (const char* text : equivalent) {
+        setUp(text);
+        Position got = position;
+        if (std::strstr(text, "g1f3")) {
+            // Same pieces, side and keys; the history differs.
+            std::memcpy(got.moveStack, start.moveStack, sizeof got.moveStack);
+        }
+        EXPECT_TRUE(samePosition(got, start)) << '"' << text << '"';
+    }
+}
+
+struct SetupCase {
+    const char* name;
+    const char* text;
+    std::function<void()> check;
+};
+
+TEST(PositionCommand, ReadsPlacementSideAndMoves) {
+    const SetupCase cases[] = {
+        {"fen in upper case, black to move", "FEN 8/8/8/8/8/8/8/K6k b - - 0 1",
+         [] {
+             EXPECT_EQ(position.sideToMove, BLACK);
+             EXPECT_EQ(position.otherSide, WHITE);
+             EXPECT_EQ(position.board[A1].piece, KING);
+             EXPECT_EQ(position.board[A1].colour, WHITE);
+             EXPECT_EQ(position.board[H1].colour, BLACK);
+             // From all bits set, XOR the two kings' entries.
+             EXPECT_EQ(position.keys.checkKey, ~(keyTable[keyIndex(A1, WHITE, KING)] ^
+                                                 keyTable[keyIndex(H1, BLACK, KING)]));
+         }},
+        {"a side letter at the very end counts as white", "fen 8/8/8/8/8/8/8/K6k b",
+         [] { EXPECT_EQ(position.sideToMove, WHITE); }},
+        {"a bishop ending the placement is no side letter", "fen 4k3/8/8/8/8/8/8/4K2b w - - 0 1",
+         [] {
+             EXPECT_EQ(position.sideToMove, WHITE);
+             EXPECT_EQ(position.board[H1].piece, BISHOP);
+         }},
+        {"a placement short by a square reads the side field",
+         "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN b - - 0 1",
+         [] {
+             EXPECT_EQ(position.board[H1].piece, BISHOP);
+             EXPECT_EQ(position.board[H1].colour, BLACK);
+             EXPECT_EQ(position.sideToMove, BLACK);
+             EXPECT_EQ(position.pieceCount[BLACK][BISHOP], 3);
+         }},
+        {"a digit runs on into the next rank", "fen k8/7K/8/8/8/8/8/8 w - - 0 1",
+         [] {
+             EXPECT_EQ(position.board[A6].piece, KING); // not h7
+             EXPECT_EQ(position.board[H7].piece, NO_PIECE);
+         }},
+        {"moves fill the history from slot 103 down", "startpos moves e2e4 e7e5",
+         [] {
+             EXPECT_EQ(position.sideToMove, WHITE);
+             EXPECT_STREQ(moveToText(position.moveStack[103].move), "e7e5");
+             EXPECT_STREQ(moveToText(position.moveStack[102].move), "e2e4");
+             EXPECT_EQ(position.moveStack[101].move, NO_MOVE);
+             EXPECT_EQ(position.board[0x44].piece, PAWN); // e5
+         }},
+        {"moves after a FEN", "fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4 e8d7",
+         [] {
+             EXPECT_EQ(historyTexts(), (Texts{"e2e4", "e8d7"}));
+         }},
+        {"rows are rebuilt in square order after the moves", "startpos moves e2e4 d7d5 e4d5 d8d5",
+         [] {
+             EXPECT_EQ(std::vector<int>(position.pieceList[WHITE][PAWN],
+                                        position.pieceList[WHITE][PAWN] + 7),
+                       (std::vector<int>{0x10, 0x11, 0x12, 0x13, 0x15, 0x16, 0x17}));
+         }},
+        {"runs of blanks between the moves", "startpos moves   e2e4    e7e5",
+         [] {
+             EXPECT_EQ(historyTexts(), (Texts{"e2e4", "e7e5"}));
+         }},
+    };
+    for (const SetupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUp(c.text);
+        c.check();
+        EXPECT_STREQ(checkPositionConsistency(), "");
+    }
+}
+
+TEST(PositionCommand, MoveTokensThatAreNotPlayed) {
+    struct Case {
+        const char* name;
+        const char* text;
+        Texts played;
+    };
+    const Case cases[] = {
+        {"malformed tokens are skipped", "startpos moves e2 e2e4 i2i4 e9e8 e7e5", {"e2e4", "e7e5"}},
+        {"an illegal move stops the list", "startpos moves e2e5 e7e5", {}},
+        {"a move from an empty square", "startpos moves e2e4 e2e4 e7e5", {"e2e4"}},
+        {"the other side's move", "startpos moves e7e5 e2e4", {}},
+        {"castling through pieces", "startpos moves e1g1", {}},
+        {"a promotion letter on a plain move", "startpos moves e2e4q e7e5", {}},
+        {"a promotion without its letter",
+         "fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8 e8d7",
+         {}},
+        {"a promotion letter in upper case",
+         "fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8Q e8d7",
+         {}},
+        {"a promotion with its letter",
+         "fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8q e8d7",
+         {"a7a8q", "e8d7"}},
+        {"moving into check", "fen 4k3/8/8/8/8/8/8/4K2r w - - 0 1 moves e1f1", {}},
+        {"a king move onto its own piece", "startpos moves e1e2", {}},
+    };
+    for (const Case& c : cases) {
+        setUp(c.text);
+        EXPECT_EQ(historyTexts(), c.played) << c.name;
+        EXPECT_STREQ(checkPositionConsistency(), "") << c.name;
+    }
+}
+
+TEST(PositionCommand, RefusedFenLeavesThePreviousPositionUntouched) {
+    const char* const refused[] = {
+        "fen 8/8/8/8/8/8/8/8 w - - 0 1",
+        "fen 4k3/8/8/8/8/8/8/8 w - - 0 1",
+        "fen 4k3/8/8/8/8/8/8/K3K3 w - - 0 1",
+        "fen 3kk3/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2",
+        // Nine queens and eight pawns: the queen row could need 17 slots.
+        "fen QQQQQQQQ/Q7/PPPPPPPP/8/8/8/8/K6k w - - 0 1",
+        "fen 4k3/pppppppp/8/8/8/8/nnnnnnnn/n6K w - - 0 1 moves e8d8",
+        "fen 4k3/PPPPPPPP/PPPPPPPP/P7/8/8/8/K7 w - - 0 1",
+    };
+    for (const char* text : refused) {
+        setUp("fen r3k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1 moves e1d1 e8d8");
+        Position before = position;
+        handlePosition(text);
+        EXPECT_TRUE(samePosition(position, before)) << text;
+    }
+}
+
+TEST(PositionCommand, FullRowsThatCannotOverflowAreAccepted) {
+    struct Case {
+        const char* text;
+        PieceCode piece;
+        int count;
+    };
+    const Case cases[] = {
+        {"fen QQQQQQQQ/8/PPPPPPPP/8/8/8/8/K6k w - - 0 1", QUEEN, 8},
+        {"fen 4k3/8/NNNNNNNN/NNNNNNNN/8/8/8/K7 w - - 0 1", KNIGHT, 16},
+        {"fen k7/8/PPPPPPPP/PPPPPPPP/8/8/8/K7 w - - 0 1", PAWN, 16},
+    };
+    for (const Case& c : cases) {
+        setUp(c.text);
+        EXPECT_EQ(position.pieceCount[WHITE][c.piece], c.count) << c.text;
+        EXPECT_STREQ(checkPositionConsistency(), "") << c.text;
+    }
+}
+
+TEST(PositionCommand, AnArgumentLongerThanTheCommandSlotIsReadSafely) {
+    std::string text = "fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2 ";
+    text += std::string(MAX_LINE_BYTES + 100, 'x');
+    setUp(text);
+    EXPECT_EQ(historyTexts(), Texts{"e1e2"});
+    EXPECT_EQ(position.pieceTotal, 2);
+}
+
+TEST(PositionCommand, TheHistoryKeepsTheLast103Moves) {
+    std::string text = "startpos moves";
+    Texts shuffle = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    Texts all;
+    for (int i = 0; i < 104; ++i) all.push_back(shuffle[i % 4]);
+    for (const std::string& m : all) text += " " + m;
+    setUp(text);
+    EXPECT_EQ(position.moveStack[0].move, NO_MOVE);
+    EXPECT_EQ(historyTexts(), Texts(all.begin() + 1, all.end()));
+}
+
+TEST(PositionCommand, CastlingRightsThatLeaveTheHistoryWindowStayLost) {
+    // 108 moves: the four king moves at the start fall out of the 103-move window.
+    Texts shuffle = {"d4f3", "d5f6", "f3d4", "f6d5"};
+    std::string knights;
+    for (int i = 0; i < 104; ++i) knights += " " + shuffle[i % 4];
+    const char* board = "fen r3k2r/8/8/3n4/3N4/8/8/R3K2R w KQkq - 0 1 moves";
+    struct Case {
+        const char* name;
+        std::string text;
+        int granted;
+        Texts castling;
+    };
+    const Case cases[] = {
+        {"kings moved", std::string(board) + " e1f1 e8f8 f1e1 f8e8" + knights, 0, {}},
+        {"a rook moved",
+         std::string(board) + " h1h2 a8a7 h2h1 a7a8" + knights,
+         CASTLE_WHITE_LONG | CASTLE_BLACK_SHORT,
+         {"e1c1"}},
+        {"nothing moved", std::string(board) + knights, CASTLE_ALL, {"e1g1", "e1c1"}},
+    };
+    for (const Case& c : cases) {
+        setUp(c.text);
+        ASSERT_EQ(historyTexts().size(), 103u) << c.name;
+        EXPECT_EQ(position.castleGranted, c.granted) << c.name;
+        EXPECT_EQ(generated(generateCastling), c.castling) << c.name;
+    }
+}
+
+} // namespace
