@@ -4,18 +4,22 @@
 #include "board/position.h"
 
 // Squares of the strong colour's pieces, then the other colour's, each side king first, then
-// queens, rooks, bishops, knights, pawns; mirrored top to bottom when the strong colour is
-// black, so it always plays up the board.
+// queens, rooks, bishops, knights, pawns in pieceList order; mirrored top to bottom (XOR 0x70)
+// when the strong colour is black, so it always plays up the board. Filled only with at most
+// five pieces on the board; collectPieceSquares never writes more than eight entries.
 struct PieceSquares {
     Square squares[8];
 };
 
 void collectPieceSquares(PieceSquares& list, Colour strong);
+// The larger of the file and the rank distance.
 int kingDistance(Square x, Square y);
 // 1 when the colour about to move (otherSide at the call site) is the weaker one.
 int defenderToMove(Colour strong);
 
+// 1 when the position after a move is a draw the search need not look into.
 int isRecognizedDraw();
+// The rules work on a list in the strong colour's frame; each returns 1 for a draw.
 int drawKPK(const PieceSquares& list, int defenderMoves);
 int drawKBPK(const PieceSquares& list);
 int drawKNPK(const PieceSquares& list, int defenderMoves);
