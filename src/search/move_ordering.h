@@ -6,10 +6,16 @@
 
 constexpr int KILLER_SLOTS = 30;
 
-// Per ply 0..62, most recently pushed first; empty slots hold NO_MOVE.
+// Per ply 0..62, most recently pushed first; empty slots hold NO_MOVE, all of them behind the
+// used ones. Cleared at every "go"; main thread only.
 extern Move killerLists[SEARCH_FRAMES][KILLER_SLOTS];
 
 void clearKillerLists();
 void pushKiller(Move move, int atPly);
+// Tries the node's moves stage by stage; 1 once a move ended the loop (cutoff or stop).
 int searchMoves(SearchFrame& frame);
+// 1 when the position just made repeats a recorded one or ends 50 reversible plies.
 int isDrawByHistory();
+// 1 when a move word from the transposition table can be made on the board as it stands
+// without breaking the piece tables; every move the generators give for it passes.
+int fitsBoard(Move move);

@@ -6,31 +6,40 @@
 #include "board/move_generation.h"
 #include "board/position.h"
 
-constexpr int MAX_PLY = 62;
-constexpr int SEARCH_FRAMES = 63;
+constexpr int MAX_PLY = 62;       // deepest ply searched
+constexpr int SEARCH_FRAMES = 63; // plies 0..62; frame 0 is the root's
 constexpr int LINE_LENGTH = 64;
-constexpr int MATE_SCORE = 32000;
-constexpr int INFINITE_SCORE = 32001;
+constexpr int MATE_SCORE = 32000;     // a side mated at ply p scores p - 32000
+constexpr int INFINITE_SCORE = 32001; // the open window is -32001..32001
 
 // One frame per ply, scores in 16 bits as the search keeps them.
 struct SearchFrame {
-    int16_t alpha;       // lower bound of the window, raised as moves improve on it
-    int16_t beta;        // upper bound of the window
-    int16_t depth;       // remaining depth; 0 or less at a quiescence node
-    int16_t best;        // best score so far
-    int16_t balance;     // material after the move into this node, for the side that made it
-    int16_t stage;       // ordering stage of the move being tried; 1 = principal variation
-    Move* parentLine;    // where this node writes its best line (indexed by absolute ply)
+    int16_t alpha;          // lower bound of the window, raised as moves improve on it
+    int16_t beta;           // upper bound of the window
+    int16_t depth;          // remaining depth; 0 or less at a quiescence node
+    int16_t best;           // best score so far
+    int16_t balance;        // material after the move into this node, for the side that made it
+    int16_t stage;          // ordering stage of the move being tried; 1 = principal variation
+    Move* parentLine;       // where this node writes its best line (indexed by absolute ply)
     Move line[LINE_LENGTH]; // the best line below the move being tried, from index ply + 1
-    MoveList moveList;   // the node's generated moves; tried ones overwritten with NO_MOVE
+    MoveList moveList;      // the node's generated moves; tried ones overwritten with NO_MOVE
 };
 
-extern SearchFrame searchFrames[SEARCH_FRAMES];
-extern int ply;      // distance of the current node from the root
-extern int selDepth; // deepest ply reached in the current iteration
+// Search state, main thread only.
+extern SearchFrame searchFrames[SEARCH_FRAMES]; // indexed by ply
+extern int ply;                                 // distance of the current node from the root, 0..62
+extern int selDepth; // deepest ply a full-window search reached in the current iteration
 
+// The score of the position for the side to move, clamped to the window (fail hard). The
+// caller has made the move, advanced stackTop and ply; balance is the material after the move
+// for the side that made it; the node's best line goes to parentLine from index ply on.
 int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine);
+// Makes and searches the move in the slot at stackTop; 1 ends the node's move loop (cutoff or
+// stop).
 int tryMove(SearchFrame& frame);
+// The null move in the slot at stackTop; 1 on a null-move cutoff.
 int tryNullMove(SearchFrame& frame);
+// 1 when the move just made is searched one ply deeper.
 int moveExtension(SearchFrame& frame);
+// Material the move wins for the side making it.
 int materialGain(Move move);

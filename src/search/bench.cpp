@@ -1,0 +1,96 @@
+#include "search/bench.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/hash_keys.h"
+#include "board/move_text.h"
+#include "board/position_setup.h"
+#include "frontend/command_handlers.h"
+#include "frontend/frontend_state.h"
+#include "frontend/platform.h"
+#include "search/node_search.h"
+#include "search/search_driver.h"
+#include "search/search_report.h"
+#include "search/trans_table.h"
+
+namespace {
+
+constexpr int DEFAULT_BENCH_DEPTH = 8;
+constexpr int BENCH_HASH_MEGABYTES = 16;
+
+struct BenchPosition {
+    const char* name;
+    const char* setup; // the text after "position"
+};
+
+// Openings, tactical middlegames, and endings that reach the recognizers and the ending scores.
+constexpr BenchPosition BenchPositions[] = {
+    {"start position", "startpos"},
+    {"ruy lopez", "startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1"},
+    {"kiwipete", "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
+    {"yugoslav attack", "fen r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 0 1"},
+    {"sacrifice on g6", "fen 2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1"},
+    {"open middlegame",
+     "fen r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10"},
+    {"rook ending", "fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"},
+    {"pawn breakthrough", "fen 8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1"},
+    {"pawn against pawn", "fen 8/8/1p6/1P1k4/8/3K4/8/8 w - - 0 1"},
+    {"queen against king", "fen 8/8/8/3k4/8/8/8/4K2Q w - - 0 1"},
+    {"lucena", "fen 1K1k4/1P6/8/8/8/8/r7/2R5 w - - 0 1"},
+    {"wrong bishop", "fen 8/8/8/2k5/8/P7/1B6/1K6 w - - 0 1"},
+};
+
+uint64_t searchedNodes() {
+    return static_cast<uint64_t>(searchLimits.nodeCountHigh) * 1024 + searchLimits.nodeCountLow;
+}
+
+} // namespace
+
+int runBenchCommand(int argc, char** argv) {
+    int depth = DEFAULT_BENCH_DEPTH;
+    if (argc > 2) depth = std::atoi(argv[2]);
+    if (depth < 1) depth = 1;
+    if (depth > MAX_PLY) depth = MAX_PLY;
+
+    ensureBoardTables();
+    reportsEnabled = 0;
+    hashMegabytes = BENCH_HASH_MEGABYTES;
+
+    uint64_t totalNodes = 0;
+    const uint32_t benchStart = tickCount();
+    int number = 0;
+    for (const BenchPosition& bench : BenchPositions) {
+        ++number;
+        // a fresh, empty table for every position
+        releaseTransTable();
+        resizeTransTable();
+        handlePosition(bench.setup);
+        std::snprintf(commandSlot.argumentText, sizeof commandSlot.argumentText, "depth %d", depth);
+
+        const uint32_t start = tickCount();
+        handleGo();
+        const uint32_t time = tickCount() - start;
+        const uint64_t nodes = searchedNodes();
+        totalNodes += nodes;
+
+        char score[64];
+        formatScore(rootMoves[0].score, score);
+        const Move best = rootMoveCount > 0 ? rootMoves[0].line[0] : NO_MOVE;
+        const char* bestText = (best & NO_MOVE) ? "0000" : moveToText(best);
+        std::printf("%2d %-20s nodes %10llu time %6u bestmove %-5s score %s\n", number, bench.name,
+                    static_cast<unsigned long long>(nodes), time, bestText, score);
+        std::fflush(stdout);
+    }
+
+    const uint32_t time = tickCount() - benchStart;
+    const uint64_t nps = time != 0 ? totalNodes * 1000 / time : 0;
+    std::printf("bench nodes %llu time %u nps %llu\n", static_cast<unsigned long long>(totalNodes),
+                time, static_cast<unsigned long long>(nps));
+    std::fflush(stdout);
+
+    bestMoveOwed.store(0);
+    releaseTransTable();
+    return 0;
+}

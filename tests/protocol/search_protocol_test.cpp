@@ -1,0 +1,213 @@
+// "go" through the real binary: one "bestmove" per search however it ends, the limits, and the
+// commands answered or deferred while a search runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "protocol/engine_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Generous: sanitizer builds on a loaded machine are slow, and a hang must still fail.
+constexpr int REPLY_MS = 20000;
+
+long millisecondsSince(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+int countBestMoves(const std::vector<std::string>& lines) {
+    int count = 0;
+    for (const std::string& line : lines)
+        if (line.rfind("bestmove", 0) == 0) ++count;
+    return count;
+}
+
+// The number behind a field name of an "info" line, or -1.
+long long infoField(const std::string& line, const std::string& field) {
+    std::smatch match;
+    if (!std::regex_search(line, match, std::regex(" " + field + " (\\d+)"))) return -1;
+    return std::stoll(match[1]);
+}
+
+// Whether the move of a "bestmove" line starts on one of the ranks.
+bool fromRankIs(const std::string& bestMoveLine, const std::string& ranks) {
+    return bestMoveLine.size() > 10 && ranks.find(bestMoveLine[10]) != std::string::npos;
+}
+
+class SearchProtocol : public testing::Test {
+  protected:
+    EngineProcess engine;
+
+    void SetUp() override {
+        engine.send("uci");
+        ASSERT_TRUE(engine.waitFor("uciok", REPLY_MS));
+        engine.send("isready");
+        ASSERT_TRUE(engine.waitFor("readyok", REPLY_MS));
+        engine.send("position startpos");
+    }
+
+    // Every line that arrives within the time, without waiting for anything in particular.
+    std::vector<std::string> linesWithin(int milliseconds) {
+        std::vector<std::string> lines;
+        const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            const long left = -millisecondsSince(end);
+            if (left <= 0) break;
+            auto line = engine.readLine(static_cast<int>(left));
+            if (!line) break;
+            lines.push_back(*line);
+        }
+        return lines;
+    }
+
+    // After an answered "go": the engine is idle again and has sent no further bestmove.
+    void expectNoSecondBestMove() {
+        std::vector<std::string> seen;
+        engine.send("isready");
+        ASSERT_TRUE(engine.waitFor("readyok", REPLY_MS, &seen));
+        EXPECT_EQ(countBestMoves(seen), 0);
+    }
+};
+
+TEST_F(SearchProtocol, TimedGoAnswersOnceAfterItsFinalInfo) {
+    std::vector<std::string> seen;
+    engine.send("go wtime 4000 btime 4000");
+    ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS, &seen));
+    EXPECT_EQ(countBestMoves(seen), 1);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[seen.size() - 2].rfind("info depth ", 0), 0u);
+    EXPECT_TRUE(std::regex_match(seen.back(), std::regex("bestmove [a-h][1-8][a-h][1-8]( ponder "
+                                                         "[a-h][1-8][a-h][1-8])?")))
+        << seen.back();
+    expectNoSecondBestMove();
+}
+
+TEST_F(SearchProtocol, StopEndsAnInfiniteSearchWithOneAnswerAtOnce) {
+    engine.send("go infinite");
+    EXPECT_EQ(countBestMoves(linesWithin(500)), 0);
+    const auto stopped = Clock::now();
+    engine.send("stop");
+    std::vector<std::string> seen;
+    const auto answer = engine.waitFor("bestmove", REPLY_MS, &seen);
+    ASSERT_TRUE(answer);
+    EXPECT_LT(millisecondsSince(stopped), 5000);
+    EXPECT_TRUE(std::regex_match(*answer, std::regex("bestmove [a-h][1-8][a-h][1-8]"))) << *answer;
+    expectNoSecondBestMove();
+}
+
+TEST_F(SearchProtocol, PonderhitLetsThePonderSearchAnswerOnceByItsTime) {
+    // 10 s on the clock plan 233 ms; the early ponderhit still leaves the search to that time
+    struct Case {
+        int ponderMs;
+        int earliestAnswerMs;
+    };
+    for (const Case c : {Case{600, 600}, Case{20, 150}}) {
+        SCOPED_TRACE(c.ponderMs);
+        const auto start = Clock::now();
+        engine.send("go ponder wtime 10000 btime 10000");
+        EXPECT_EQ(countBestMoves(linesWithin(c.ponderMs)), 0);
+        engine.send("ponderhit");
+        std::vector<std::string> seen;
+        ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS, &seen));
+        EXPECT_GE(millisecondsSince(start), c.earliestAnswerMs);
+        EXPECT_EQ(countBestMoves(seen), 1);
+        expectNoSecondBestMove();
+    }
+}
+
+TEST_F(SearchProtocol, IsreadyDuringASearchIsAnsweredWhileItGoesOn) {
+    engine.send("go infinite");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    engine.send("isready");
+    std::vector<std::string> seen;
+    ASSERT_TRUE(engine.waitFor("readyok", REPLY_MS, &seen));
+    EXPECT_EQ(countBestMoves(seen), 0);
+    // still searching: more reports follow, and stop gets the one answer
+    EXPECT_EQ(countBestMoves(linesWithin(300)), 0);
+    engine.send("stop");
+    ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS));
+    expectNoSecondBestMove();
+}
+
+TEST_F(SearchProtocol, PositionDuringASearchStopsItAndRunsAfterItsReport) {
+    const auto start = Clock::now();
+    engine.send("go wtime 300000 btime 300000"); // plans 9.9 s
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    engine.send("position startpos moves e2e4");
+    std::vector<std::string> seen;
+    const auto first = engine.waitFor("bestmove", REPLY_MS, &seen);
+    ASSERT_TRUE(first);
+    EXPECT_LT(millisecondsSince(start), 5000);
+    EXPECT_TRUE(fromRankIs(*first, "12")) << "a white move from the start position: " << *first;
+
+    engine.send("go depth 2");
+    const auto second = engine.waitFor("bestmove", REPLY_MS, &seen);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(fromRankIs(*second, "78")) << "a black move after 1.e4: " << *second;
+    expectNoSecondBestMove();
+}
+
+TEST_F(SearchProtocol, QuitDuringASearchExitsAfterAtMostOneAnswer) {
+    for (const char* go : {"go infinite", "go wtime 300000 btime 300000"}) {
+        SCOPED_TRACE(go);
+        EngineProcess session;
+        session.send("uci");
+        session.send("isready");
+        ASSERT_TRUE(session.waitFor("readyok", REPLY_MS));
+        session.send(go);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        session.send("quit");
+        std::vector<std::string> seen;
+        while (auto line = session.readLine(REPLY_MS)) seen.push_back(*line);
+        EXPECT_LE(countBestMoves(seen), 1);
+        EXPECT_EQ(session.waitExit(REPLY_MS), 0);
+    }
+}
+
+TEST_F(SearchProtocol, EndOfInputLetsADepthSearchReportThenExit) {
+    engine.send("go depth 6");
+    engine.closeInput();
+    std::vector<std::string> seen;
+    ASSERT_TRUE(engine.waitFor("bestmove", 60000, &seen));
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(infoField(seen[seen.size() - 2], "depth"), 6);
+    EXPECT_EQ(engine.waitExit(REPLY_MS), 0);
+}
+
+TEST_F(SearchProtocol, DepthMovetimeAndNodesLimitTheSearch) {
+    struct Case {
+        const char* go;
+        const char* field; // of the final info line
+        long long low, high;
+        long earliestMs; // measured from "go" here
+    };
+    const Case cases[] = {
+        {"go depth 3", "depth", 3, 3, 0},
+        {"go movetime 400", "time", 400, 5000, 400},
+        {"go nodes 5000", "nodes", 5000, 5000, 0},
+        {"go depth 4 nodes 1000000", "depth", 4, 4, 0}, // whichever comes first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.go);
+        const auto start = Clock::now();
+        engine.send(c.go);
+        std::vector<std::string> seen;
+        ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS, &seen));
+        EXPECT_GE(millisecondsSince(start), c.earliestMs);
+        EXPECT_EQ(countBestMoves(seen), 1);
+        ASSERT_GE(seen.size(), 2u);
+        const long long value = infoField(seen[seen.size() - 2], c.field);
+        EXPECT_GE(value, c.low) << seen[seen.size() - 2];
+        EXPECT_LE(value, c.high) << seen[seen.size() - 2];
+        expectNoSecondBestMove();
+    }
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// Searches run in the test process: a position set up as "position" would, "go" run on a
+// thread of its own with a deadline, and the lines the engine sent collected.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/hash_keys.h"
+#include "board/move_generation.h"
+#include "board/move_text.h"
+#include "board/position.h"
+#include "board/position_setup.h"
+#include "frontend/command_handlers.h"
+#include "frontend/frontend_state.h"
+#include "search/search_driver.h"
+#include "search/search_report.h"
+#include "search/trans_table.h"
+
+// Splits captured output into its lines.
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+inline bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+class SearchTest : public testing::Test {
+  protected:
+    // Generous: the slowest search here takes well under a second in a sanitizer build.
+    static constexpr int SEARCH_DEADLINE_MS = 120000;
+
+    void SetUp() override {
+        ensureBoardTables();
+        releaseTransTable();
+        hashMegabytes = 1;
+        resizeTransTable();
+        reportsEnabled = 1;
+    }
+    void TearDown() override {
+        bestMoveOwed.store(0);
+        releaseTransTable();
+    }
+
+    // Sets the position up from the text after "position".
+    static void setUp(const char* text) {
+        resetPosition();
+        handlePosition(text);
+    }
+
+    // Runs "go" with the arguments and returns the lines it sent. A search that outlives the
+    // deadline is stopped and fails the test.
+    static std::vector<std::string> go(const char* arguments) {
+        std::snprintf(commandSlot.argumentText, sizeof commandSlot.argumentText, "%s", arguments);
+        testing::internal::CaptureStdout();
+        auto search = std::async(std::launch::async, [] { handleGo(); });
+        if (search.wait_for(std::chrono::milliseconds(SEARCH_DEADLINE_MS)) !=
+            std::future_status::ready) {
+            searchLimits.stopRequested.store(1);
+            search.wait();
+            ADD_FAILURE() << "\"go " << arguments << "\" did not end by itself";
+        }
+        return linesOf(testing::internal::GetCapturedStdout());
+    }
+
+    // The lines a report call sends.
+    template <class Call> static std::vector<std::string> captured(Call call) {
+        testing::internal::CaptureStdout();
+        call();
+        return linesOf(testing::internal::GetCapturedStdout());
+    }
+
+    static std::string text(Move move) { return moveToText(move); }
+
+    // The root entry of the move with that text, or null.
+    static const RootMove* rootEntry(const std::string& moveText) {
+        for (int i = 0; i < rootMoveCount; ++i)
+            if (text(rootMoves[i].move) == moveText) return &rootMoves[i];
+        return nullptr;
+    }
+
+    // The legal move of the set-up position with that text, or NO_MOVE.
+    static Move legalMove(const std::string& moveText) {
+        MoveList list;
+        list.count = 0;
+        generateLegalMoves(list);
+        for (int i = 0; i < list.count; ++i)
+            if (text(list.moves[i]) == moveText) return list.moves[i];
+        return NO_MOVE;
+    }
+
+    static std::string scoreText(int score) {
+        char out[64];
+        formatScore(score, out);
+        return out;
+    }
+};

@@ -1,0 +1,156 @@
+// What complete searches find: mates with their distance, draws, the end of the iterations.
+#include <map>
+#include <regex>
+#include <set>
+
+#include "search/search_fixture.h"
+
+#include "search/node_search.h"
+
+namespace {
+
+struct MateCase {
+    const char* name;
+    const char* setup;
+    const char* firstMove;
+    const char* score;
+};
+
+const MateCase mateCases[] = {
+    {"mate in one", "fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "d1d8", "mate 1"},
+    {"mate in two", "fen r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", "d5f6",
+     "mate 2"},
+    {"mate in three", "fen r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", "f8c5",
+     "mate 3"},
+    {"mated in one", "fen k7/2K5/8/8/8/8/8/1R6 b - - 0 1", "a8a7", "mate -1"},
+};
+
+TEST_F(SearchTest, MatesAreFoundWithTheirDistanceAndEndTheSearch) {
+    for (const MateCase& mate : mateCases) {
+        SCOPED_TRACE(mate.name);
+        setUp(mate.setup);
+        go("depth 10");
+        ASSERT_GT(rootMoveCount, 0);
+        EXPECT_EQ(text(rootMoves[0].line[0]), mate.firstMove);
+        EXPECT_EQ(scoreText(rootMoves[0].score), mate.score);
+        // a mate score ends the search after its iteration, before the depth limit
+        EXPECT_LT(iterationDepth, 10);
+        // the answer the reader would give to "stop" is the same move
+        EXPECT_EQ(captured([] { reportBestMove(1); }),
+                  std::vector<std::string>{std::string("bestmove ") + mate.firstMove});
+    }
+}
+
+struct DrawCase {
+    const char* name;
+    const char* setup;
+    const char* move; // a root move that reaches the draw
+};
+
+// The side to move is far ahead in material in each, so 0 can only come from the draw.
+const DrawCase drawCases[] = {
+    {"repetition of a recorded position",
+     "fen rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves g1f3 g8f6 f3g1 f6g8 g1f3 "
+     "g8f6",
+     "f3g1"},
+    {"recognised wrong-bishop ending", "fen 8/1k6/8/P7/8/8/8/2B1K3 w - - 0 1", "c1d2"},
+    {"stalemate", "fen 7K/8/8/8/8/3Q4/8/k7 w - - 0 1", "d3c2"},
+};
+
+TEST_F(SearchTest, MovesReachingADrawScoreZero) {
+    for (const DrawCase& draw : drawCases) {
+        SCOPED_TRACE(draw.name);
+        setUp(draw.setup);
+        ASSERT_GE(materialBalance(), 768);
+        go("depth 3"); // every root move of the first three iterations has an exact score
+        const RootMove* entry = rootEntry(draw.move);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->score, 0);
+    }
+}
+
+TEST_F(SearchTest, RootWithoutLegalMovesReportsNoMove) {
+    const char* setups[] = {"fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",  // stalemate
+                            "fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1"}; // checkmate
+    for (const char* setup : setups) {
+        SCOPED_TRACE(setup);
+        setUp(setup);
+        go("wtime 60000 btime 60000");
+        EXPECT_EQ(rootMoveCount, 0);
+        EXPECT_LE(iterationDepth, 3); // a timed search with no move alive ends by iteration 3
+        const auto lines = captured([] { reportBestMove(0); });
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(std::regex_match(
+            lines[0],
+            std::regex("info depth \\d+ seldepth \\d+ score cp 0 time \\d+ nodes \\d+ nps \\d+")))
+            << lines[0];
+        EXPECT_EQ(lines[1], "bestmove 0000");
+    }
+}
+
+TEST_F(SearchTest, TheSixtySecondIterationIsTheLast) {
+    // every white move reaches a recognised draw, so each iteration costs a few nodes
+    setUp("fen 8/1k6/8/P7/8/8/8/2B1K3 w - - 0 1");
+    const auto lines = go("infinite");
+    EXPECT_EQ(iterationDepth, 62); // the final report shows the last iteration run
+    int deepest = 0;
+    for (const std::string& line : lines)
+        if (startsWith(line, "info depth "))
+            deepest = std::max(deepest, std::stoi(line.substr(11)));
+    EXPECT_EQ(deepest, 62);
+}
+
+TEST_F(SearchTest, SingleLegalMoveEndsATimedSearchEarly) {
+    struct Case {
+        const char* arguments;
+        int lastIteration;
+    };
+    const Case cases[] = {{"wtime 60000 btime 60000", 3}, {"depth 6", 6}, {"infinite", 62}};
+    for (const Case& run : cases) {
+        SCOPED_TRACE(run.arguments);
+        setUp("fen k7/8/8/8/8/8/1r6/K7 w - - 0 1"); // only Kxb2
+        go(run.arguments);
+        ASSERT_EQ(rootMoveCount, 1);
+        EXPECT_EQ(text(rootMoves[0].line[0]), "a1b2");
+        EXPECT_EQ(iterationDepth, run.lastIteration);
+    }
+}
+
+TEST_F(SearchTest, AMoveLostByForceIsNotSearchedAgain) {
+    // after 1.f3 e5, 2.g4 allows Qh4 mate; the search sees it at depth 2
+    setUp("startpos moves f2f3 e7e5");
+    const auto lines = go("depth 5");
+
+    std::map<std::string, std::set<int>> announcedAt;
+    int depth = 0;
+    const std::regex currentMove("info currmove (\\S+) currmovenumber \\d+");
+    for (const std::string& line : lines) {
+        std::smatch match;
+        if (startsWith(line, "info depth "))
+            depth = std::stoi(line.substr(11));
+        else if (std::regex_match(line, match, currentMove))
+            announcedAt[match[1]].insert(depth);
+    }
+
+    const RootMove* lost = rootEntry("g2g4");
+    ASSERT_NE(lost, nullptr); // still in the list
+    EXPECT_LT(lost->score, -31000);
+    EXPECT_EQ(announcedAt["g2g4"], (std::set<int>{1, 2}));
+    EXPECT_EQ(announcedAt["e2e4"], (std::set<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(SearchTest, TheReaderSeesTheAnswerOfTheLastResult) {
+    // from iteration 4 on only the results themselves can change the answer
+    const char* setups[] = {
+        "startpos", "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"};
+    for (const char* setup : setups) {
+        SCOPED_TRACE(setup);
+        setUp(setup);
+        go("depth 5");
+        const uint64_t published = publishedBestMove.load();
+        EXPECT_EQ(text(static_cast<Move>(published)), text(rootMoves[0].line[0]));
+        EXPECT_EQ(text(static_cast<Move>(published >> 32)), text(rootMoves[0].line[1]));
+    }
+}
+
+} // namespace
