@@ -22,7 +22,27 @@ static inline void applyKeys(const KeyDelta& delta) {
     position.keys.indexKey ^= delta.indexKey;
 }
 
+// The occupancy bit of each 0x88 index, so that an update costs one load instead of the
+// index arithmetic; entries of off-board indexes are never read.
+struct OccupancyBits {
+    uint64_t bit[128];
+};
+
+static constexpr OccupancyBits buildOccupancyBits() {
+    OccupancyBits bits{};
+    for (Square q = 0; q < 128; ++q)
+        if (onBoard(q)) bits.bit[q] = uint64_t{1} << denseIndex(q);
+    return bits;
+}
+
+static constexpr OccupancyBits OccupancyBitOf = buildOccupancyBits();
+
+static inline uint64_t occupancyBit(Square q) {
+    return OccupancyBitOf.bit[q];
+}
+
 static inline void addToList(Colour c, PieceCode p, Square q) {
+    position.occupied |= occupancyBit(q);
     position.fileMask[c][p][relativeRank(q, c)] |= FileBit[fileOf(q)];
     ++position.pieceTotal;
     int n = position.pieceCount[c][p];
@@ -33,6 +53,7 @@ static inline void addToList(Colour c, PieceCode p, Square q) {
 }
 
 static inline void removeFromList(Colour c, PieceCode p, Square q) {
+    position.occupied &= ~occupancyBit(q);
     position.fileMask[c][p][relativeRank(q, c)] ^= FileBit[fileOf(q)];
     --position.pieceTotal;
     int* row = position.pieceList[c][p];
@@ -46,6 +67,7 @@ static inline void removeFromList(Colour c, PieceCode p, Square q) {
 }
 
 static inline void moveInList(Colour c, PieceCode p, Square origin, Square destination) {
+    position.occupied ^= occupancyBit(origin) | occupancyBit(destination);
     position.fileMask[c][p][relativeRank(origin, c)] ^= FileBit[fileOf(origin)];
     position.fileMask[c][p][relativeRank(destination, c)] |= FileBit[fileOf(destination)];
     // A square stands in a row at most once, so the first slot holding it is the only one.

@@ -1,6 +1,7 @@
 #include "board/move_generation.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "board/attacks.h"
 #include "board/make_move.h"
@@ -48,22 +49,57 @@ void generatePromotions(MoveList& list) {
 // before the generator returns.
 static uint64_t attackersOf[128];
 
-static inline void markSlider(Square x, int bit, int firstDirection, int lastDirection, Colour o) {
-    for (int k = firstDirection; k <= lastDirection; ++k) {
-        int d = StepDirections[k];
-        Square y = x + d;
-        while (onBoard(y) && position.board[y].piece == NO_PIECE) y += d;
-        if (onBoard(y) && position.board[y].colour == o && position.board[y].piece != KING)
-            attackersOf[y] |= uint64_t{1} << bit;
+// Marks the first piece on the ray from x in StepDirections[K] when it is a capturable enemy
+// piece: bit `mark` of its attackersOf entry.
+template <int K> static inline void markRay(Square x, uint64_t mark, Colour o) {
+    const Square y = firstBlocker<K>(x);
+    if (y < 0) return;
+    const BoardCell cell = position.board[y];
+    if (cell.colour == o && cell.piece != KING) attackersOf[y] |= mark;
+}
+
+// The slider numbered bit on x, with the directions StepDirections[First..Last].
+template <int First, int Last> static inline void markSlider(Square x, int bit, Colour o) {
+    const uint64_t mark = uint64_t{1} << bit;
+    [&]<int... K>(std::integer_sequence<int, K...>) {
+        (markRay<First + K>(x, mark, o), ...);
+    }
+    (std::make_integer_sequence<int, Last - First + 1>{});
+}
+
+// The leaper numbered bit on x; targets is its row of LeaperTargets. Only the occupied
+// targets are looked at.
+static inline void markLeaper(Square x, int bit, const uint64_t (&targets)[64], Colour o) {
+    const uint64_t mark = uint64_t{1} << bit;
+    for (uint64_t met = targets[denseIndex(x)] & position.occupied; met != 0; met &= met - 1) {
+        const Square y = squareOfDense(__builtin_ctzll(met));
+        const BoardCell cell = position.board[y];
+        if (cell.piece > KING && cell.colour == o) attackersOf[y] |= mark;
     }
 }
 
-static inline void markLeaper(Square x, int bit, const int (&jumps)[8], Colour o) {
-    for (int j : jumps) {
-        Square y = x + j;
-        if (onBoard(y) && position.board[y].piece > KING && position.board[y].colour == o)
-            attackersOf[y] |= uint64_t{1} << bit;
+// Marks the victims of every piece in the side's row of code A and numbers those attackers.
+template <PieceCode A>
+static inline int markRow(Colour s, Colour o, int attackers, Square* attackerSquare,
+                          PieceCode* attackerCode) {
+    const int* row = position.pieceList[s][A];
+    for (int j = 0, n = position.pieceCount[s][A]; j < n; ++j) {
+        const Square x = row[j];
+        if constexpr (A == KNIGHT)
+            markLeaper(x, attackers, LeaperTargets.mask[1], o);
+        else if constexpr (A == BISHOP)
+            markSlider<4, 7>(x, attackers, o);
+        else if constexpr (A == ROOK)
+            markSlider<0, 3>(x, attackers, o);
+        else if constexpr (A == QUEEN)
+            markSlider<0, 7>(x, attackers, o);
+        else
+            markLeaper(x, attackers, LeaperTargets.mask[0], o);
+        attackerSquare[attackers] = x;
+        attackerCode[attackers] = A;
+        ++attackers;
     }
+    return attackers;
 }
 
 void generateCaptures(MoveList& list) {
@@ -75,33 +111,11 @@ void generateCaptures(MoveList& list) {
     // at most 63 attackers: the board holds no more beside the enemy king.
     Square attackerSquare[64];
     PieceCode attackerCode[64];
-    int attackers = 0;
-    for (PieceCode a = KNIGHT; a >= KING; --a) {
-        const int* row = position.pieceList[s][a];
-        for (int j = 0, n = position.pieceCount[s][a]; j < n; ++j) {
-            Square x = row[j];
-            switch (a) {
-            case KNIGHT:
-                markLeaper(x, attackers, KnightJumps, o);
-                break;
-            case BISHOP:
-                markSlider(x, attackers, 4, 7, o);
-                break;
-            case ROOK:
-                markSlider(x, attackers, 0, 3, o);
-                break;
-            case QUEEN:
-                markSlider(x, attackers, 0, 7, o);
-                break;
-            default:
-                markLeaper(x, attackers, StepDirections, o);
-                break;
-            }
-            attackerSquare[attackers] = x;
-            attackerCode[attackers] = a;
-            ++attackers;
-        }
-    }
+    int attackers = markRow<KNIGHT>(s, o, 0, attackerSquare, attackerCode);
+    attackers = markRow<BISHOP>(s, o, attackers, attackerSquare, attackerCode);
+    attackers = markRow<ROOK>(s, o, attackers, attackerSquare, attackerCode);
+    attackers = markRow<QUEEN>(s, o, attackers, attackerSquare, attackerCode);
+    markRow<KING>(s, o, attackers, attackerSquare, attackerCode);
 
     Move* out = list.moves + list.count;
     int lastRank = s == WHITE ? 7 : 0;

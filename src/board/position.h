@@ -37,6 +37,14 @@ constexpr int fileOf(Square s) {
 constexpr int rankOf(Square s) {
     return s >> 4;
 }
+// Squares numbered 0..63 (rank * 8 + file), the bit numbering of Position::occupied. Both
+// numberings ascend together, so a positive step always leads to a higher dense index.
+constexpr int denseIndex(Square s) {
+    return (s + (s & 7)) >> 1;
+}
+constexpr Square squareOfDense(int i) {
+    return i + (i & 56);
+}
 // The rank as seen from the colour's own side: 0 is its back rank, 6 its seventh.
 constexpr int relativeRank(Square s, Colour c) {
     return (s >> 4) ^ (7 * c);
@@ -126,6 +134,9 @@ struct Position {
     MoveStackEntry moveStack[MOVE_STACK_SLOTS];
     MoveStackEntry* stackTop; // slot receiving the move made at the current ply
     int castleGranted;        // CASTLE_* bits the set-up granted and history has not revoked
+    // Bit denseIndex(q) set for every occupied square q; kept by the list primitives in step
+    // with the rows, so that sliders find their first blocker with one bit scan.
+    uint64_t occupied;
 };
 
 // The position of the process; only the main thread touches it.

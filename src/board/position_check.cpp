@@ -18,6 +18,7 @@ const char* checkPositionConsistency() {
     int mask[2][8][8] = {};
     int total = 0;
     int material = 0;
+    uint64_t occupied = 0;
     for (Square q = 0; q < 256; ++q) {
         const BoardCell& cell = position.board[q];
         if (cell.piece == NO_PIECE) continue;
@@ -28,6 +29,7 @@ const char* checkPositionConsistency() {
         PieceCode p = cell.piece;
         ++count[c][p];
         ++total;
+        occupied |= uint64_t{1} << denseIndex(q);
         if (p != PAWN) material += PieceValue[p];
         mask[c][p][relativeRank(q, c)] |= FileBit[fileOf(q)];
         const int* row = position.pieceList[c][p];
@@ -54,6 +56,10 @@ const char* checkPositionConsistency() {
         return fail("pieceTotal is %d, board has %d", position.pieceTotal, total);
     if (position.nonPawnMaterial != material)
         return fail("nonPawnMaterial is %d, board gives %d", position.nonPawnMaterial, material);
+    if (position.occupied != occupied)
+        return fail("occupied is %016llx, board gives %016llx",
+                    static_cast<unsigned long long>(position.occupied),
+                    static_cast<unsigned long long>(occupied));
     if (position.otherSide != (position.sideToMove ^ 1))
         return fail("sides are %d and %d", position.sideToMove, position.otherSide);
     HashKeys keys = computeKeys();

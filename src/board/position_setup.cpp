@@ -181,6 +181,7 @@ void rebuildPieceTables() {
             for (int& mask : pieceMasks) mask = 0;
     position.pieceTotal = 0;
     position.nonPawnMaterial = 0;
+    position.occupied = 0;
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceCode p = KING; p <= PAWN; ++p)
             for (Square q = 0; q < 120; ++q)

@@ -54,7 +54,7 @@ int defenderToMove(Colour strong) {
     return strong == WHITE ? position.otherSide : position.sideToMove;
 }
 
-int isRecognizedDraw() {
+int recognizeFewPieceDraw() {
     const int total = position.pieceTotal;
     if (total <= 2) return 1;
     PieceSquares list;

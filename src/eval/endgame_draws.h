@@ -17,8 +17,13 @@ int kingDistance(Square x, Square y);
 // 1 when the colour about to move (otherSide at the call site) is the weaker one.
 int defenderToMove(Colour strong);
 
-// 1 when the position after a move is a draw the search need not look into.
-int isRecognizedDraw();
+// The recognizers' work for four pieces or fewer; isRecognizedDraw without its first test.
+int recognizeFewPieceDraw();
+// 1 when the position after a move is a draw the search need not look into. Called at every
+// node, so the test that rules almost every position out is kept inline.
+inline int isRecognizedDraw() {
+    return position.pieceTotal > 4 ? 0 : recognizeFewPieceDraw();
+}
 // The rules work on a list in the strong colour's frame; each returns 1 for a draw.
 int drawKPK(const PieceSquares& list, int defenderMoves);
 int drawKBPK(const PieceSquares& list);

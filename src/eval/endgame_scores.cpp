@@ -27,7 +27,7 @@ int edgeDistance(Square x) {
     return r < f ? r : f;
 }
 
-int scoreKnownEnding(int& scoreOut) {
+int scoreFewPieceEnding(int& scoreOut) {
     const int total = position.pieceTotal;
     if (total <= 2) {
         scoreOut = 0;

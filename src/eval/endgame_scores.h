@@ -14,8 +14,13 @@ constexpr int BLOCKED_PAWN_ENDING_BASE = 1728;
 
 // Distance of x from the nearest edge: 0 on the edge, 3 on the four centre squares.
 int edgeDistance(Square x);
+// The scorers' work for five pieces or fewer; scoreKnownEnding without its first test.
+int scoreFewPieceEnding(int& scoreOut);
 // 1 with the score (from the view of sideToMove) in scoreOut, or 0 when no rule applies.
-int scoreKnownEnding(int& scoreOut);
+// Called at every stand pat, so the test that rules almost every position out is kept inline.
+inline int scoreKnownEnding(int& scoreOut) {
+    return position.pieceTotal > 5 ? 0 : scoreFewPieceEnding(scoreOut);
+}
 
 // The rules take a list in the strong colour's frame and return the strong colour's value,
 // or NO_ENDING_SCORE.

@@ -1,5 +1,8 @@
 #include "eval/evaluation.h"
 
+#include <bit>
+#include <cstdint>
+
 const int BitCount[256] = {
     0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5,
     1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5, 2, 3, 3, 4, 3, 4, 4, 5, 3, 4, 4, 5, 4, 5, 5, 6,
@@ -16,7 +19,132 @@ const int PassedPawnBonus[2][8] = {
     {0, 20, 20, 50, 100, 150, 200, 0},
 };
 
+// The mobility counts are taken on 64-bit square sets built from pieceList for each call:
+// a ray count is then the number of squares a slider attacks that do not hold its own pieces
+// (the rays stop at the first occupied square, which the attack set includes), and a step count
+// the same for the fixed king and knight targets. Both give the square-by-square walk's counts.
 namespace {
+
+// The mobility counts are mostly population counts, and the plain x86-64 target the build uses
+// has no instruction for them. There the hot evaluation is compiled twice and the loader picks
+// the copy with the popcnt instruction when the processor has it; the helpers below are forced
+// inline so that copy contains them all.
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#define WITH_POPCNT_CLONE __attribute__((target_clones("popcnt", "default")))
+#else
+#define WITH_POPCNT_CLONE
+#endif
+#if defined(__GNUC__) || defined(__clang__)
+#define ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define ALWAYS_INLINE inline
+#endif
+
+// A set of squares, bit rank * 8 + file (a1 = bit 0, h8 = bit 63).
+using SquareSet = uint64_t;
+
+constexpr int squareIndex(Square s) {
+    return (s + (s & 7)) >> 1;
+}
+
+constexpr SquareSet squareBit(Square s) {
+    return SquareSet{1} << squareIndex(s);
+}
+
+struct SquareTables {
+    SquareSet ray[8][64]; // [StepDirections index][square]: the squares up to the edge
+    SquareSet king[64];   // the on-board targets over StepDirections
+    SquareSet knight[64]; // the on-board targets over KnightJumps
+    SquareSet bit[128];   // by 0x88 square: its bit (0 off the board)
+    uint8_t index[128];   // by 0x88 square: its bit index
+};
+
+// Built by walking the 0x88 offsets, so the sets follow the same board geometry.
+constexpr SquareTables makeSquareTables() {
+    SquareTables tables{};
+    for (Square s = 0; s < 128; ++s) {
+        if (!onBoard(s)) continue;
+        const int i = squareIndex(s);
+        tables.bit[s] = squareBit(s);
+        tables.index[s] = static_cast<uint8_t>(i);
+        for (int d = 0; d < 8; ++d) {
+            for (Square t = s + StepDirections[d]; onBoard(t); t += StepDirections[d])
+                tables.ray[d][i] |= squareBit(t);
+            if (onBoard(s + StepDirections[d])) tables.king[i] |= squareBit(s + StepDirections[d]);
+            if (onBoard(s + KnightJumps[d])) tables.knight[i] |= squareBit(s + KnightJumps[d]);
+        }
+    }
+    return tables;
+}
+
+constexpr SquareTables Tables = makeSquareTables();
+
+// rayAttacks relies on the corner it falls back to having an empty ray in each direction.
+constexpr bool sentinelRaysEmpty() {
+    for (int d = 0; d < 8; ++d)
+        if (Tables.ray[d][StepDirections[d] > 0 ? 63 : 0] != 0) return false;
+    return true;
+}
+static_assert(sentinelRaysEmpty());
+
+ALWAYS_INLINE int countSquares(SquareSet x) {
+    return std::popcount(x);
+}
+
+// The squares of one ray up to and including the first occupied one. A positive offset
+// raises the bit index, so the nearest blocker is the lowest set bit, else the highest; the
+// sentinel corner (h8 or a1) has an empty ray in those directions, so no blocker means the
+// whole ray.
+template <int Direction> ALWAYS_INLINE SquareSet rayAttacks(int from, SquareSet occupied) {
+    const SquareSet ray = Tables.ray[Direction][from];
+    int blocker;
+    if constexpr (StepDirections[Direction] > 0)
+        blocker = std::countr_zero((ray & occupied) | (SquareSet{1} << 63));
+    else
+        blocker = 63 ^ std::countl_zero((ray & occupied) | 1);
+    return ray ^ Tables.ray[Direction][blocker];
+}
+
+ALWAYS_INLINE SquareSet rookAttacks(int from, SquareSet occupied) {
+    return rayAttacks<0>(from, occupied) | rayAttacks<1>(from, occupied) |
+           rayAttacks<2>(from, occupied) | rayAttacks<3>(from, occupied);
+}
+
+ALWAYS_INLINE SquareSet bishopAttacks(int from, SquareSet occupied) {
+    return rayAttacks<4>(from, occupied) | rayAttacks<5>(from, occupied) |
+           rayAttacks<6>(from, occupied) | rayAttacks<7>(from, occupied);
+}
+
+constexpr SquareSet FILE_A = 0x0101010101010101ULL;
+constexpr SquareSet FILE_H = 0x8080808080808080ULL;
+// Enemy pawns on their relative ranks 0 and 7 never stop a pawn.
+constexpr SquareSet RANKS_2_TO_7 = 0x00FFFFFFFFFFFF00ULL;
+
+// The squares that are not passed for a pawn of the colour moving up the board (white) or
+// down (black): those behind an enemy pawn on its own or a neighbouring file.
+inline SquareSet stoppedSquares(SquareSet enemyPawns, Colour c) {
+    SquareSet behind = enemyPawns & RANKS_2_TO_7;
+    if (c == WHITE) {
+        behind >>= 8;
+        behind |= behind >> 8;
+        behind |= behind >> 16;
+        behind |= behind >> 32;
+    } else {
+        behind <<= 8;
+        behind |= behind << 8;
+        behind |= behind << 16;
+        behind |= behind << 32;
+    }
+    return behind | ((behind << 1) & ~FILE_A) | ((behind >> 1) & ~FILE_H);
+}
+
+// The files holding a square of the set, as bit 1 << file.
+inline int filesOf(SquareSet set) {
+    set |= set >> 32;
+    set |= set >> 16;
+    set |= set >> 8;
+    return static_cast<int>(set & 0xFF);
+}
 
 // Mobility counts at which a piece scores 0: fewer reachable squares score negative.
 constexpr int KING_CENTRE = 4;
@@ -35,75 +163,64 @@ inline void addTerm(Sums& sums, EvalTerm term, int units) {
     sums.eg += EvalWeights[term].endgame * units;
 }
 
-// Targets s + offset on the board that are empty or hold a piece of the other colour.
-inline int stepCount(Square s, Colour c, const int (&offsets)[8]) {
-    int n = 0;
-    for (const int offset : offsets) {
-        const Square t = s + offset;
-        if (onBoard(t) && (position.board[t].piece == NO_PIECE || position.board[t].colour != c))
-            ++n;
-    }
-    return n;
-}
-
-// Squares along StepDirections[first..last): every empty one, and the first occupied one
-// when it holds a piece of the other colour.
-inline int rayCount(Square s, Colour c, int first, int last) {
-    int n = 0;
-    for (int i = first; i < last; ++i) {
-        const int d = StepDirections[i];
-        for (Square t = s + d; onBoard(t); t += d) {
-            const BoardCell cell = position.board[t];
-            if (cell.piece == NO_PIECE) {
-                ++n;
-                continue;
-            }
-            if (cell.colour != c) ++n;
-            break;
-        }
-    }
-    return n;
-}
+// What the pawn loop learns about one colour: its pawns as a square set and as 8-bit file
+// sets (bit 1 << file; isolated and doubled counts do not depend on the order of the bits).
+struct PawnFiles {
+    SquareSet pawns;
+    int files;        // files holding a pawn
+    int doubledFiles; // files holding more than one
+};
 
 // Both sums of one colour, from that colour's own view.
-Sums colourSums(Colour c) {
+ALWAYS_INLINE Sums colourSums(Colour c, const SquareSet (&own)[2],
+                              const PawnFiles (&pawnFiles)[2]) {
     const int(&list)[8][16] = position.pieceList[c];
     const int(&count)[8] = position.pieceCount[c];
+    const SquareSet occupied = own[WHITE] | own[BLACK];
+    const SquareSet open = ~own[c];
     Sums sums{0, 0};
 
-    addTerm(sums, TERM_KING_ACTIVITY, stepCount(list[KING][0], c, StepDirections) - KING_CENTRE);
-    for (int i = 0; i < count[QUEEN]; ++i)
-        addTerm(sums, TERM_QUEEN_MOBILITY, rayCount(list[QUEEN][i], c, 0, 8) - QUEEN_CENTRE);
-    for (int i = 0; i < count[ROOK]; ++i)
-        addTerm(sums, TERM_ROOK_MOBILITY, rayCount(list[ROOK][i], c, 0, 4) - ROOK_CENTRE);
-    if (count[BISHOP] > 0) {
-        if (count[BISHOP] >= 2) addTerm(sums, TERM_BISHOP_PAIR, 1);
-        for (int i = 0; i < count[BISHOP]; ++i)
-            addTerm(sums, TERM_BISHOP_MOBILITY, rayCount(list[BISHOP][i], c, 4, 8) - BISHOP_CENTRE);
-    }
-    for (int i = 0; i < count[KNIGHT]; ++i)
-        addTerm(sums, TERM_KNIGHT_MOBILITY,
-                stepCount(list[KNIGHT][i], c, KnightJumps) - KNIGHT_CENTRE);
+    // Each piece's reachable squares minus its centre; the weight is the same for all pieces
+    // of a kind, so the counts are summed first.
+    addTerm(sums, TERM_KING_ACTIVITY,
+            countSquares(Tables.king[Tables.index[list[KING][0]]] & open) - KING_CENTRE);
 
-    // Pawn structure on 8-bit file sets: pawnFiles holds a pawn, doubledFiles more than one.
-    if (count[PAWN] > 0) {
-        int pawnFiles = 0;
-        int doubledFiles = 0;
-        for (int i = 0; i < count[PAWN]; ++i) {
-            const Square s = list[PAWN][i];
-            const int bit = FileBit[fileOf(s)];
-            doubledFiles |= pawnFiles & bit;
-            pawnFiles |= bit;
-            if (isPassedPawn(c, s)) {
-                const int r = relativeRank(s, c);
-                sums.mg += PassedPawnBonus[0][r];
-                sums.eg += PassedPawnBonus[1][r];
-            }
-        }
-        const int isolatedFiles = pawnFiles & ~((pawnFiles << 1) | (pawnFiles >> 1));
-        addTerm(sums, TERM_ISOLATED_FILE, BitCount[isolatedFiles]);
-        addTerm(sums, TERM_DOUBLED_FILE, BitCount[doubledFiles]);
+    int queens = 0;
+    for (int i = 0; i < count[QUEEN]; ++i) {
+        const int from = Tables.index[list[QUEEN][i]];
+        queens +=
+            countSquares((rookAttacks(from, occupied) | bishopAttacks(from, occupied)) & open);
     }
+    addTerm(sums, TERM_QUEEN_MOBILITY, queens - QUEEN_CENTRE * count[QUEEN]);
+
+    int rooks = 0;
+    for (int i = 0; i < count[ROOK]; ++i)
+        rooks += countSquares(rookAttacks(Tables.index[list[ROOK][i]], occupied) & open);
+    addTerm(sums, TERM_ROOK_MOBILITY, rooks - ROOK_CENTRE * count[ROOK]);
+
+    if (count[BISHOP] >= 2) addTerm(sums, TERM_BISHOP_PAIR, 1);
+    int bishops = 0;
+    for (int i = 0; i < count[BISHOP]; ++i)
+        bishops += countSquares(bishopAttacks(Tables.index[list[BISHOP][i]], occupied) & open);
+    addTerm(sums, TERM_BISHOP_MOBILITY, bishops - BISHOP_CENTRE * count[BISHOP]);
+
+    int knights = 0;
+    for (int i = 0; i < count[KNIGHT]; ++i)
+        knights += countSquares(Tables.knight[Tables.index[list[KNIGHT][i]]] & open);
+    addTerm(sums, TERM_KNIGHT_MOBILITY, knights - KNIGHT_CENTRE * count[KNIGHT]);
+
+    // Pawn structure; a colour without pawns has no files and so no penalty.
+    const PawnFiles& pf = pawnFiles[c];
+    SquareSet passed = pf.pawns & ~stoppedSquares(pawnFiles[c ^ 1].pawns, c);
+    while (passed != 0) {
+        const int r = (std::countr_zero(passed) >> 3) ^ (7 * c);
+        sums.mg += PassedPawnBonus[0][r];
+        sums.eg += PassedPawnBonus[1][r];
+        passed &= passed - 1;
+    }
+    const int isolatedFiles = pf.files & ~((pf.files << 1) | (pf.files >> 1));
+    addTerm(sums, TERM_ISOLATED_FILE, BitCount[isolatedFiles]);
+    addTerm(sums, TERM_DOUBLED_FILE, BitCount[pf.doubledFiles]);
 
     // Heavy pieces on the seventh only count while the other side still has something there:
     // a pawn on its second rank or its king on its back rank.
@@ -118,9 +235,29 @@ Sums colourSums(Colour c) {
 }
 
 // The one evaluation; the breakdown is filled only in the detailed instance.
-template <bool Detailed> int taperedScore(EvalBreakdown* breakdown) {
-    const Sums white = colourSums(WHITE);
-    const Sums black = colourSums(BLACK);
+template <bool Detailed> ALWAYS_INLINE int taperedScore(EvalBreakdown* breakdown) {
+    // Both colours' squares first: every mobility count needs the other colour's too.
+    SquareSet own[2];
+    PawnFiles pawnFiles[2];
+    for (Colour c = WHITE; c <= BLACK; ++c) {
+        const int(&list)[8][16] = position.pieceList[c];
+        const int(&count)[8] = position.pieceCount[c];
+        SquareSet pieces = 0;
+        for (PieceCode p = KING; p < PAWN; ++p)
+            for (int i = 0; i < count[p]; ++i) pieces |= Tables.bit[list[p][i]];
+        SquareSet pawns = 0;
+        for (int i = 0; i < count[PAWN]; ++i) pawns |= Tables.bit[list[PAWN][i]];
+        own[c] = pieces | pawns;
+        // A file is doubled when one of its pawns has another of the colour anywhere below.
+        SquareSet above = pawns << 8;
+        above |= above << 8;
+        above |= above << 16;
+        above |= above << 32;
+        pawnFiles[c] = {pawns, filesOf(pawns), filesOf(pawns & above)};
+    }
+
+    const Sums white = colourSums(WHITE, own, pawnFiles);
+    const Sums black = colourSums(BLACK, own, pawnFiles);
     const int mg = white.mg - black.mg;
     const int eg = white.eg - black.eg;
     const int phase = position.nonPawnMaterial * 256 / PhaseMaterialFull;
@@ -139,7 +276,7 @@ template <bool Detailed> int taperedScore(EvalBreakdown* breakdown) {
 
 } // namespace
 
-int evaluatePosition() {
+WITH_POPCNT_CLONE int evaluatePosition() {
     return taperedScore<false>(nullptr);
 }
 

@@ -237,4 +237,81 @@ TEST(MoveGeneration, AKingLeftEnPriseBySetUpIsNeverCaptured) {
     EXPECT_EQ(position.moveStack[HISTORY_TOP].move, NO_MOVE);
 }
 
+// The capture list built the plain way: every victim, most valuable first, against every
+// attacker in row order, asking pieceReaches each time.
+std::vector<Move> capturesByPieceReaches() {
+    const Colour s = position.sideToMove;
+    const Colour o = position.otherSide;
+    std::vector<Move> moves;
+    for (PieceCode v = QUEEN; v <= PAWN; ++v)
+        for (int i = 0; i < position.pieceCount[o][v]; ++i) {
+            const Square t = position.pieceList[o][v][i];
+            const Move victim = static_cast<Move>(v) << 17;
+            if (rankOf(t) != (s == WHITE ? 7 : 0))
+                for (int side : {-1, 1}) {
+                    const Square x = t - PawnPush[s] + side;
+                    if (onBoard(x) && position.board[x].piece == PAWN &&
+                        position.board[x].colour == s)
+                        moves.push_back(static_cast<Move>(x << 7 | PAWN << 14 | t) | victim);
+                }
+            for (PieceCode a = KNIGHT; a >= KING; --a)
+                for (int j = 0; j < position.pieceCount[s][a]; ++j) {
+                    const Square x = position.pieceList[s][a][j];
+                    if (pieceReaches(a, x, t))
+                        moves.push_back(static_cast<Move>(x << 7 | a << 14 | t) | victim);
+                }
+        }
+    return moves;
+}
+
+TEST(MoveGeneration, CapturesMatchAPieceByPieceWalkAlongRandomLines) {
+    // Random lines from crowded middlegames and open endings, so rows get reordered by
+    // take-backs and sliders meet blockers at every distance; the list is compared at each ply.
+    const char* const starts[] = {
+        "startpos",
+        "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "fen r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "fen 4k3/8/2q1r3/8/1B2Q2b/8/3R1N2/4K3 w - - 0 1",
+        "fen QQQQQ1bk/6pp/8/8/8/8/8/QQQQQQQK w - - 0 1",
+    };
+    for (const char* text : starts) {
+        setUp(text);
+        uint32_t choice = 2024;
+        int plies = 0;
+        for (; plies < 60; ++plies) { // within the move stack
+            MoveList captures;
+            captures.count = 0;
+            generateCaptures(captures);
+            std::vector<Move> expected = capturesByPieceReaches();
+            // En passant comes last and is not part of the walk above.
+            int ordinary = captures.count;
+            while (ordinary > 0 && (captures.moves[ordinary - 1] & MOVE_EN_PASSANT)) --ordinary;
+            ASSERT_EQ(std::vector<Move>(captures.moves, captures.moves + ordinary), expected)
+                << text << " ply " << plies;
+            MoveList legal;
+            generateLegalMoves(legal);
+            if (legal.count == 0) break;
+            choice = choice * 1103515245u + 12345u;
+            // Prefer captures, so the walk thins the board out and reaches open positions.
+            int pick = static_cast<int>((choice >> 16) % legal.count);
+            for (int i = 0; i < legal.count; ++i)
+                if (capturedPiece(legal.moves[(pick + i) % legal.count]) != NO_PIECE &&
+                    (choice & 0x300) != 0) {
+                    pick = (pick + i) % legal.count;
+                    break;
+                }
+            position.stackTop->move = legal.moves[pick];
+            makeMove(position.stackTop);
+            swapSides();
+            ++position.stackTop;
+            ASSERT_STREQ(checkPositionConsistency(), "") << text << " ply " << plies;
+        }
+        for (; plies > 0; --plies) {
+            --position.stackTop;
+            swapSides();
+            unmakeMove(position.stackTop);
+        }
+    }
+}
+
 } // namespace
