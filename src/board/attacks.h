@@ -1,6 +1,8 @@
 // Attack tables indexed by piece code and square difference, and the attack tests.
 #pragma once
 
+#include <initializer_list>
+
 #include "board/position.h"
 
 // [piece * 256 + 128 + difference]: 1 when one king step or knight jump covers it.
@@ -79,5 +81,65 @@ inline int pieceReaches(PieceCode p, Square a, Square b) {
     return x == b;
 }
 
-// Whether any piece of colour c attacks t, whatever stands on t.
-int isSquareAttacked(Colour c, Square t);
+// For dense square i: the squares on its diagonals and on its rank and file (as bits of
+// Position::occupied), and pawnFrom[c][i] the squares from which a pawn of colour c attacks i.
+// A piece row none of whose squares lies in the right set cannot attack i at all.
+struct TargetMasks {
+    uint64_t diagonal[64];
+    uint64_t straight[64];
+    uint64_t pawnFrom[2][64];
+};
+
+constexpr TargetMasks buildTargetMasks() {
+    TargetMasks masks{};
+    for (Square t = 0; t < 128; ++t) {
+        if (!onBoard(t)) continue;
+        const int i = denseIndex(t);
+        for (int k = 0; k < 4; ++k) masks.straight[i] |= SliderRays.mask[k][i];
+        for (int k = 4; k < 8; ++k) masks.diagonal[i] |= SliderRays.mask[k][i];
+        for (Colour c = WHITE; c <= BLACK; ++c) {
+            const Square q = t - PawnPush[c];
+            if (!onBoard(q)) continue;
+            for (Square x : {q - 1, q + 1})
+                if (onBoard(x)) masks.pawnFrom[c][i] |= uint64_t{1} << denseIndex(x);
+        }
+    }
+    return masks;
+}
+
+inline constexpr TargetMasks AttackerMasks = buildTargetMasks();
+
+// Whether the first occupied square going StepDirections[K] from dense square i is one of
+// the sliders in candidates; directions without a candidate cost no scan.
+template <int K> inline bool sliderOnRay(int i, uint64_t candidates) {
+    const uint64_t ray = SliderRays.mask[K][i];
+    if ((ray & candidates) == 0) return false;
+    const uint64_t blockers = ray & position.occupied;
+    uint64_t nearest;
+    if constexpr (StepDirections[K] > 0)
+        nearest = blockers & (0 - blockers);
+    else
+        nearest = uint64_t{1} << (63 - __builtin_clzll(blockers)); // blockers holds a candidate
+    return (nearest & candidates) != 0;
+}
+
+// Whether any piece of colour c attacks t, whatever stands on t. The answer is that of
+// walking every knight, bishop, rook, queen, pawn and the king in turn; the piece sets and
+// the target's lines reject the rows that cannot reach t without looking at their pieces, and
+// a slider on a line through t attacks it exactly when it is the first piece met going out
+// from t along that line.
+inline int isSquareAttacked(Colour c, Square t) {
+    const int i = denseIndex(t);
+    const uint64_t(&sets)[8] = position.pieceSets[c];
+    if (LeaperTargets.mask[1][i] & sets[KNIGHT]) return 1;
+    const uint64_t diagonal = (sets[BISHOP] | sets[QUEEN]) & AttackerMasks.diagonal[i];
+    if (diagonal != 0 && (sliderOnRay<4>(i, diagonal) || sliderOnRay<5>(i, diagonal) ||
+                          sliderOnRay<6>(i, diagonal) || sliderOnRay<7>(i, diagonal)))
+        return 1;
+    const uint64_t straight = (sets[ROOK] | sets[QUEEN]) & AttackerMasks.straight[i];
+    if (straight != 0 && (sliderOnRay<0>(i, straight) || sliderOnRay<1>(i, straight) ||
+                          sliderOnRay<2>(i, straight) || sliderOnRay<3>(i, straight)))
+        return 1;
+    if (AttackerMasks.pawnFrom[c][i] & sets[PAWN]) return 1;
+    return (LeaperTargets.mask[0][i] & sets[KING]) != 0;
+}

@@ -5,6 +5,7 @@
 
 // Fixed storage for the key table; filled by buildKeyTable, main thread only.
 uint32_t keyTable[KEY_TABLE_BYTES / 4];
+uint64_t keyPairs[KEY_TABLE_BYTES / 8];
 int keyTableFill = 0;
 
 void buildKeyTable(int size) {
@@ -19,6 +20,8 @@ void buildKeyTable(int size) {
         keyTable[keyTableFill / 4] |= byte << (8 * (keyTableFill % 4)); // little-endian
         ++keyTableFill;
     }
+    for (int i = 0; i < KEY_TABLE_BYTES / 8; ++i)
+        keyPairs[i] = uint64_t{keyTable[i]} << 32 | keyTable[1024 + i];
 }
 
 void releaseKeyTable() {

@@ -11,6 +11,10 @@ constexpr uint32_t KEY_TABLE_SEED = 30073;
 // 8192 random bytes read as 2048 little-endian 32-bit entries: 0..1023 feed checkKey,
 // 1024..2047 feed indexKey. Fixed storage, so the key updates can never meet a missing table.
 extern uint32_t keyTable[KEY_TABLE_BYTES / 4];
+// keyPairs[i]: entry i (checkKey's) in the high half and entry 1024 + i (indexKey's) in the
+// low half, the order of HashKeys in memory, so that one load and one XOR update both keys.
+// Rebuilt with the table by buildKeyTable.
+extern uint64_t keyPairs[KEY_TABLE_BYTES / 8];
 // Bytes filled so far; 8192 once the table is built, 0 after it is released.
 extern int keyTableFill;
 

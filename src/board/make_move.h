@@ -1,12 +1,114 @@
 // Making and taking back moves, with the piece primitives that keep every table in step.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
+#include "board/hash_keys.h"
 #include "board/position.h"
 
+// The plain move, one piece onto an empty square, is most of what the search plays; its path
+// lives here so that it inlines into the callers, and every other move goes out of line.
+
+// Key changes gather in a local word and reach position.keys once per move: the board's byte
+// stores would otherwise force the compiler to reload and store the keys after each one. The
+// word holds checkKey's change in the high half and indexKey's in the low half, as keyPairs.
+struct KeyDelta {
+    uint64_t both;
+};
+
+static_assert(offsetof(HashKeys, indexKey) == 0 && offsetof(HashKeys, checkKey) == 4 &&
+              sizeof(HashKeys) == 8);
+
+inline void toggleKeys(KeyDelta& delta, Square q, Colour c, PieceCode p) {
+    delta.both ^= keyPairs[keyIndex(q, c, p)];
+}
+
+inline void applyKeys(const KeyDelta& delta) {
+    uint64_t keys;
+    std::memcpy(&keys, &position.keys, sizeof keys);
+    keys ^= delta.both;
+    std::memcpy(&position.keys, &keys, sizeof keys);
+}
+
+// The change of both keys when the side to move changes: every bit is inverted.
+inline constexpr KeyDelta SIDE_CHANGE{~uint64_t{0}};
+
+// The occupancy bit of each 0x88 index, so that an update costs one load instead of the
+// index arithmetic; entries of off-board indexes are never read.
+struct OccupancyBits {
+    uint64_t bit[128];
+};
+
+constexpr OccupancyBits buildOccupancyBits() {
+    OccupancyBits bits{};
+    for (Square q = 0; q < 128; ++q)
+        if (onBoard(q)) bits.bit[q] = uint64_t{1} << denseIndex(q);
+    return bits;
+}
+
+inline constexpr OccupancyBits OccupancyBitOf = buildOccupancyBits();
+
+inline uint64_t occupancyBit(Square q) {
+    return OccupancyBitOf.bit[q];
+}
+
+inline void moveInList(Colour c, PieceCode p, Square origin, Square destination) {
+    const uint64_t bits = occupancyBit(origin) | occupancyBit(destination);
+    position.occupied ^= bits;
+    position.pieceSets[c][p] ^= bits;
+    position.fileMask[c][p][relativeRank(origin, c)] ^= FileBit[fileOf(origin)];
+    position.fileMask[c][p][relativeRank(destination, c)] |= FileBit[fileOf(destination)];
+    // A square stands in a row at most once, so its slot is the only one to rewrite.
+    const int i = position.listSlot[origin];
+    position.pieceList[c][p][i] = destination;
+    position.listSlot[destination] = static_cast<int8_t>(i);
+}
+
+// Moves the piece p of colour c from origin to the empty destination.
+inline void shiftPiece(KeyDelta& delta, Square destination, Square origin, Colour c, PieceCode p) {
+    toggleKeys(delta, origin, c, p);
+    toggleKeys(delta, destination, c, p);
+    BoardCell emptyCell = position.board[destination];
+    position.board[destination] = position.board[origin];
+    position.board[origin] = emptyCell;
+    moveInList(c, p, origin, destination);
+}
+
+// Bits of a word that make it more than a plain move onto an empty square.
+inline constexpr Move NOT_PLAIN = 7u << 17 | MOVE_SPECIAL_BITS | NULL_MOVE;
+
+// The moves with a capture or a special flag, and the null move.
+void makeSpecialMove(MoveStackEntry* slot);
+void unmakeSpecialMove(MoveStackEntry* slot);
+
+// A plain move between two squares; the side to move changes, so both keys are complemented.
+inline void plainMove(Move m, Square origin, Square destination) {
+    KeyDelta delta = SIDE_CHANGE;
+    shiftPiece(delta, destination, origin, position.sideToMove, movedPiece(m));
+    applyKeys(delta);
+}
+
 // Plays the slot's move and stores the new checkKey in the slot. sideToMove is the mover.
-void makeMove(MoveStackEntry* slot);
+inline void makeMove(MoveStackEntry* slot) {
+    Move m = slot->move;
+    if ((m & NOT_PLAIN) != 0) {
+        makeSpecialMove(slot);
+        return;
+    }
+    plainMove(m, moveFrom(m), moveTo(m));
+    slot->checkKey = position.keys.checkKey;
+}
+
 // Takes the slot's move back; the caller has already swapped the sides back.
-void unmakeMove(MoveStackEntry* slot);
+inline void unmakeMove(MoveStackEntry* slot) {
+    Move m = slot->move;
+    if ((m & NOT_PLAIN) != 0) {
+        unmakeSpecialMove(slot);
+        return;
+    }
+    plainMove(m, moveTo(m), moveFrom(m));
+}
 
 void putPiece(Square q, PieceCode p, Colour c);
 void takePiece(Square q, PieceCode p, Colour c);

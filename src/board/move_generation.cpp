@@ -42,59 +42,66 @@ void generatePromotions(MoveList& list) {
     list.count = static_cast<int>(out - list.moves);
 }
 
-// For the capture generator: bit j of attackersOf[t] is set when attacker j reaches the enemy
-// piece on t. Attackers are numbered in the order their captures of one victim are listed
-// (knights, bishops, rooks, queens, king, each row in list order), so the bits read from low
-// to high give that order. Only entries of victim squares are set, and they are cleared again
-// before the generator returns.
-static uint64_t attackersOf[128];
+// For the capture generator: bit j of attackersOf[i] is set when attacker j reaches the enemy
+// piece on dense square i. Attackers are numbered in the order their captures of one victim
+// are listed (knights, bishops, rooks, queens, king, each row in list order), so the bits read
+// from low to high give that order. Only entries of victim squares are set, and they are
+// cleared again before the generator returns.
+static uint64_t attackersOf[64];
 
-// Marks the first piece on the ray from x in StepDirections[K] when it is a capturable enemy
-// piece: bit `mark` of its attackersOf entry.
-template <int K> static inline void markRay(Square x, uint64_t mark, Colour o) {
-    const Square y = firstBlocker<K>(x);
-    if (y < 0) return;
-    const BoardCell cell = position.board[y];
-    if (cell.colour == o && cell.piece != KING) attackersOf[y] |= mark;
+// Marks the first piece on the ray from dense square i in StepDirections[K] when it is one of
+// the victims: bit `mark` of its attackersOf entry, and its bit in hit, the set of victims
+// with an entry. A ray holding no victim needs no scan.
+template <int K> static inline void markRay(int i, uint64_t mark, uint64_t victims, uint64_t& hit) {
+    const uint64_t ray = SliderRays.mask[K][i];
+    if ((ray & victims) == 0) return;
+    const uint64_t blockers = ray & position.occupied; // holds the victim, so is not empty
+    const int y =
+        StepDirections[K] > 0 ? __builtin_ctzll(blockers) : 63 - __builtin_clzll(blockers);
+    if ((victims >> y) & 1) {
+        attackersOf[y] |= mark;
+        hit |= uint64_t{1} << y;
+    }
 }
 
-// The slider numbered bit on x, with the directions StepDirections[First..Last].
-template <int First, int Last> static inline void markSlider(Square x, int bit, Colour o) {
+// The slider numbered bit on dense square i, with the directions StepDirections[First..Last].
+template <int First, int Last>
+static inline void markSlider(int i, int bit, uint64_t victims, uint64_t& hit) {
     const uint64_t mark = uint64_t{1} << bit;
     [&]<int... K>(std::integer_sequence<int, K...>) {
-        (markRay<First + K>(x, mark, o), ...);
+        (markRay<First + K>(i, mark, victims, hit), ...);
     }
     (std::make_integer_sequence<int, Last - First + 1>{});
 }
 
-// The leaper numbered bit on x; targets is its row of LeaperTargets. Only the occupied
-// targets are looked at.
-static inline void markLeaper(Square x, int bit, const uint64_t (&targets)[64], Colour o) {
+// The leaper numbered bit on dense square i; targets is its row of LeaperTargets.
+static inline void markLeaper(int i, int bit, const uint64_t (&targets)[64], uint64_t victims,
+                              uint64_t& hit) {
     const uint64_t mark = uint64_t{1} << bit;
-    for (uint64_t met = targets[denseIndex(x)] & position.occupied; met != 0; met &= met - 1) {
-        const Square y = squareOfDense(__builtin_ctzll(met));
-        const BoardCell cell = position.board[y];
-        if (cell.piece > KING && cell.colour == o) attackersOf[y] |= mark;
-    }
+    const uint64_t met = targets[i] & victims;
+    hit |= met;
+    for (uint64_t left = met; left != 0; left &= left - 1)
+        attackersOf[__builtin_ctzll(left)] |= mark;
 }
 
 // Marks the victims of every piece in the side's row of code A and numbers those attackers.
 template <PieceCode A>
-static inline int markRow(Colour s, Colour o, int attackers, Square* attackerSquare,
-                          PieceCode* attackerCode) {
+static inline int markRow(Colour s, uint64_t victims, uint64_t& hit, int attackers,
+                          Square* attackerSquare, PieceCode* attackerCode) {
     const int* row = position.pieceList[s][A];
     for (int j = 0, n = position.pieceCount[s][A]; j < n; ++j) {
         const Square x = row[j];
+        const int i = denseIndex(x);
         if constexpr (A == KNIGHT)
-            markLeaper(x, attackers, LeaperTargets.mask[1], o);
+            markLeaper(i, attackers, LeaperTargets.mask[1], victims, hit);
         else if constexpr (A == BISHOP)
-            markSlider<4, 7>(x, attackers, o);
+            markSlider<4, 7>(i, attackers, victims, hit);
         else if constexpr (A == ROOK)
-            markSlider<0, 3>(x, attackers, o);
+            markSlider<0, 3>(i, attackers, victims, hit);
         else if constexpr (A == QUEEN)
-            markSlider<0, 7>(x, attackers, o);
+            markSlider<0, 7>(i, attackers, victims, hit);
         else
-            markLeaper(x, attackers, LeaperTargets.mask[0], o);
+            markLeaper(i, attackers, LeaperTargets.mask[0], victims, hit);
         attackerSquare[attackers] = x;
         attackerCode[attackers] = A;
         ++attackers;
@@ -105,36 +112,55 @@ static inline int markRow(Colour s, Colour o, int attackers, Square* attackerSqu
 void generateCaptures(MoveList& list) {
     Colour s = position.sideToMove;
     Colour o = position.otherSide;
+    const uint64_t(&enemy)[8] = position.pieceSets[o];
+    // A king is never a victim, even where a set-up leaves it en prise.
+    const uint64_t victims =
+        enemy[QUEEN] | enemy[ROOK] | enemy[BISHOP] | enemy[KNIGHT] | enemy[PAWN];
 
     // Which of the side's pieces reaches which enemy piece: the same answers as pieceReaches
     // for every attacker and victim, found by one walk along each attacker's lines. There are
     // at most 63 attackers: the board holds no more beside the enemy king.
     Square attackerSquare[64];
     PieceCode attackerCode[64];
-    int attackers = markRow<KNIGHT>(s, o, 0, attackerSquare, attackerCode);
-    attackers = markRow<BISHOP>(s, o, attackers, attackerSquare, attackerCode);
-    attackers = markRow<ROOK>(s, o, attackers, attackerSquare, attackerCode);
-    attackers = markRow<QUEEN>(s, o, attackers, attackerSquare, attackerCode);
-    markRow<KING>(s, o, attackers, attackerSquare, attackerCode);
+    uint64_t hit = 0;
+    int attackers = markRow<KNIGHT>(s, victims, hit, 0, attackerSquare, attackerCode);
+    attackers = markRow<BISHOP>(s, victims, hit, attackers, attackerSquare, attackerCode);
+    attackers = markRow<ROOK>(s, victims, hit, attackers, attackerSquare, attackerCode);
+    attackers = markRow<QUEEN>(s, victims, hit, attackers, attackerSquare, attackerCode);
+    markRow<KING>(s, victims, hit, attackers, attackerSquare, attackerCode);
+
+    // The victims the side's pawns take: one step diagonally forward on the dense numbering
+    // (a-file pawns only to the right, h-file pawns only to the left). Captures onto the last
+    // rank are promotions, listed by generatePromotions, so that rank is left out.
+    const uint64_t pawns = position.pieceSets[s][PAWN];
+    constexpr uint64_t FILE_A = 0x0101010101010101;
+    constexpr uint64_t FILE_H = FILE_A << 7;
+    const uint64_t pawnHits =
+        s == WHITE ? ((pawns & ~FILE_A) << 7 | (pawns & ~FILE_H) << 9) & ~(uint64_t{0xFF} << 56)
+                   : ((pawns & ~FILE_A) >> 9 | (pawns & ~FILE_H) >> 7) & ~uint64_t{0xFF};
+    hit |= pawnHits & victims;
 
     Move* out = list.moves + list.count;
-    int lastRank = s == WHITE ? 7 : 0;
+    const uint64_t(&pawnFrom)[64] = AttackerMasks.pawnFrom[s];
     for (PieceCode v = QUEEN; v <= PAWN; ++v) {
-        const int* victims = position.pieceList[o][v];
+        // Rows and victims nothing reaches are passed over without a look.
+        const uint64_t rowHits = enemy[v] & hit;
+        if (rowHits == 0) continue;
+        const int* row = position.pieceList[o][v];
         Move victimBits = static_cast<Move>(v) << 17;
-        for (int i = 0, n = position.pieceCount[o][v]; i < n; ++i) {
-            Square t = victims[i];
-            // Pawn captures onto the last rank are promotions, listed by generatePromotions.
-            if (rankOf(t) != lastRank) {
-                Square q = t - PawnPush[s];
-                for (Square x : {q - 1, q + 1})
-                    if (onBoard(x) && holds(x, PAWN, s)) *out++ = moveWord(x, t, PAWN) | victimBits;
-            }
-            for (uint64_t bits = attackersOf[t]; bits != 0; bits &= bits - 1) {
+        for (int k = 0, n = position.pieceCount[o][v]; k < n; ++k) {
+            const Square t = row[k];
+            const int i = denseIndex(t);
+            if (((rowHits >> i) & 1) == 0) continue;
+            // The lower bit is the pawn on the left, the one listed first.
+            if ((pawnHits >> i) & 1)
+                for (uint64_t met = pawnFrom[i] & pawns; met != 0; met &= met - 1)
+                    *out++ = moveWord(squareOfDense(__builtin_ctzll(met)), t, PAWN) | victimBits;
+            for (uint64_t bits = attackersOf[i]; bits != 0; bits &= bits - 1) {
                 int j = __builtin_ctzll(bits);
                 *out++ = moveWord(attackerSquare[j], t, attackerCode[j]) | victimBits;
             }
-            attackersOf[t] = 0;
+            attackersOf[i] = 0;
         }
     }
     list.count = static_cast<int>(out - list.moves);

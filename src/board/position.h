@@ -137,6 +137,12 @@ struct Position {
     // Bit denseIndex(q) set for every occupied square q; kept by the list primitives in step
     // with the rows, so that sliders find their first blocker with one bit scan.
     uint64_t occupied;
+    // pieceSets[c][p]: the same bits for the squares of colour c and code p only, so that an
+    // attack test rejects a whole row with one AND. Kept by the list primitives as well.
+    uint64_t pieceSets[2][8];
+    // listSlot[q]: the pieceList slot that holds the occupied square q, so that removing or
+    // moving a piece finds its slot without searching the row. Meaningless for empty squares.
+    int8_t listSlot[128];
 };
 
 // The position of the process; only the main thread touches it.

@@ -60,6 +60,23 @@ const char* checkPositionConsistency() {
         return fail("occupied is %016llx, board gives %016llx",
                     static_cast<unsigned long long>(position.occupied),
                     static_cast<unsigned long long>(occupied));
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (PieceCode p = 0; p < 8; ++p) {
+            uint64_t set = 0;
+            for (Square q = 0; q < 128; ++q)
+                if (onBoard(q) && position.board[q].piece == p && p != NO_PIECE &&
+                    position.board[q].colour == c)
+                    set |= uint64_t{1} << denseIndex(q);
+            if (position.pieceSets[c][p] != set)
+                return fail("pieceSets[%d][%d] is %016llx, board gives %016llx", c, p,
+                            static_cast<unsigned long long>(position.pieceSets[c][p]),
+                            static_cast<unsigned long long>(set));
+            const int* row = position.pieceList[c][p];
+            for (int i = 0, n = std::clamp(position.pieceCount[c][p], 0, 16); i < n; ++i)
+                if (onBoard(row[i]) && position.listSlot[row[i]] != i)
+                    return fail("listSlot[%d] is %d, row [%d][%d] holds it in slot %d", row[i],
+                                position.listSlot[row[i]], c, p, i);
+        }
     if (position.otherSide != (position.sideToMove ^ 1))
         return fail("sides are %d and %d", position.sideToMove, position.otherSide);
     HashKeys keys = computeKeys();

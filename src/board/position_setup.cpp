@@ -182,6 +182,8 @@ void rebuildPieceTables() {
     position.pieceTotal = 0;
     position.nonPawnMaterial = 0;
     position.occupied = 0;
+    for (auto& colourSets : position.pieceSets)
+        for (uint64_t& set : colourSets) set = 0;
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceCode p = KING; p <= PAWN; ++p)
             for (Square q = 0; q < 120; ++q)

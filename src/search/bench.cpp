@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "board/hash_keys.h"
 #include "board/move_text.h"
@@ -63,9 +64,14 @@ int runBenchCommand(int argc, char** argv) {
     int number = 0;
     for (const BenchPosition& bench : BenchPositions) {
         ++number;
-        // a fresh, empty table for every position
-        releaseTransTable();
-        resizeTransTable();
+        // A fresh, empty table for every position. Zeroing the one already sized gives the same
+        // all-zero table as a new allocation and spares the heap and the page faults.
+        if (number == 1 || transTable == nullptr) {
+            releaseTransTable();
+            resizeTransTable();
+        } else {
+            std::memset(transTable, 0, static_cast<size_t>(entryCount) * sizeof(TTEntry));
+        }
         handlePosition(bench.setup);
         std::snprintf(commandSlot.argumentText, sizeof commandSlot.argumentText, "depth %d", depth);
 

@@ -200,16 +200,3 @@ int searchMoves(SearchFrame& frame) {
         if (list.moves[i] != NO_MOVE && tryEntry(frame, i, STAGE_REST)) return 1;
     return 0;
 }
-
-int isDrawByHistory() {
-    const MoveStackEntry* top = position.stackTop;
-    const uint32_t key = position.keys.checkKey;
-    const MoveStackEntry* entry = top;
-    for (;;) {
-        if ((entry->move & MOVE_TACTICAL_BITS) || movedPiece(entry->move) == PAWN) return 0;
-        --entry;
-        if (entry->move == NULL_MOVE || entry->move == NO_MOVE) return 0;
-        if (top - entry >= 50) return 1;
-        if (entry->checkKey == key) return 1;
-    }
-}

@@ -116,6 +116,9 @@ int tryMove(SearchFrame& frame) {
     const Move move = slot->move;
 
     makeMove(slot);
+    // Only a child of positive depth probes the table. At depth 2 and more every child does, and
+    // the tests below hide the load; at depth 1 only an extended move's child does.
+    if (frame.depth > 1) prefetchEntry();
     if (isSquareAttacked(position.otherSide, kingSquare(position.sideToMove)))
         return takeBack(slot, 0);
 
@@ -133,8 +136,9 @@ int tryMove(SearchFrame& frame) {
     }
 
     const int balanceAfter = materialGain(move) - frame.balance;
-    const int extension = moveExtension(frame);
+    const int extension = frame.depth > 0 ? moveExtension(frame) : 0; // none in quiescence
     const int childDepth = frame.depth + extension - 1;
+    if (frame.depth == 1 && childDepth > 0) prefetchEntry();
 
     // futility: the material balance stands in for the score
     if (childDepth <= 2 && extension == 0 && balanceAfter + FUTILITY_MARGIN < frame.alpha) {
@@ -189,6 +193,7 @@ int tryNullMove(SearchFrame& frame) {
     MoveStackEntry* slot = position.stackTop;
 
     makeMove(slot);
+    if (frame.depth > 3) prefetchEntry(); // the child searches at depth - 3
     if (isSquareAttacked(position.otherSide, kingSquare(position.sideToMove)))
         return takeBack(slot, 0);
     if (ply > MAX_PLY - 1) return takeBack(slot, 0);

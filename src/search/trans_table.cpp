@@ -8,11 +8,7 @@
 
 TTEntry* transTable = nullptr;
 uint32_t entryCount = 0;
-
-TTEntry* entryFor() {
-    if (transTable == nullptr) return nullptr;
-    return &transTable[position.keys.indexKey % entryCount];
-}
+uint64_t entryReciprocal = 0;
 
 int probeTransTable(int alpha, int beta, int depth, int16_t& scoreOut) {
     const TTEntry* e = entryFor();
@@ -71,6 +67,7 @@ void releaseTransTable() {
     std::free(transTable);
     transTable = nullptr;
     entryCount = 0;
+    entryReciprocal = 0;
 }
 
 void resizeTransTable() {
@@ -86,5 +83,8 @@ void resizeTransTable() {
     // A refused allocation has been reported; the engine then runs without a table.
     transTable =
         static_cast<TTEntry*>(allocZeroed(wanted * static_cast<uint32_t>(sizeof(TTEntry))));
-    if (transTable != nullptr) entryCount = wanted;
+    if (transTable != nullptr) {
+        entryCount = wanted;
+        entryReciprocal = UINT64_MAX / wanted + 1;
+    }
 }

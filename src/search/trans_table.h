@@ -22,9 +22,26 @@ constexpr int MAX_HASH_MEGABYTES = 1024;
 
 extern TTEntry* transTable; // null while no table exists
 extern uint32_t entryCount; // 0 while no table exists
+// 2^64 / entryCount rounded up (wrapping to 0 for one entry), set with entryCount: a slot
+// index then takes two multiplications instead of a division.
+extern uint64_t entryReciprocal;
+
+// indexKey % entryCount, exact for every 32-bit key and count.
+inline uint32_t slotIndex(uint32_t indexKey) {
+    const uint64_t fraction = entryReciprocal * indexKey;
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * entryCount) >> 64);
+}
 
 // The current position's slot (indexKey modulo entryCount); null while no table exists.
-TTEntry* entryFor();
+inline TTEntry* entryFor() {
+    if (transTable == nullptr) return nullptr;
+    return &transTable[slotIndex(position.keys.indexKey)];
+}
+// Starts loading the current position's slot, so that a probe made a little later, once the
+// node is entered, does not wait for memory. Changes nothing.
+inline void prefetchEntry() {
+    if (transTable != nullptr) __builtin_prefetch(&transTable[slotIndex(position.keys.indexKey)]);
+}
 int probeTransTable(int alpha, int beta, int depth, int16_t& scoreOut);
 Move transTableMove();
 void storeTransTable(int alpha, int beta, int depth, int score, Move move);

@@ -82,4 +82,59 @@ TEST(Attacks, TablesHoldTheStepTowardsTheTarget) {
     EXPECT_EQ(directAttack[attackIndex(KING, 2)], 0);
 }
 
+// The attack test done the plain way: every piece of the colour on the board, pawns by their
+// two capture squares and the rest by pieceReaches.
+int attackedByBoardWalk(Colour c, Square t) {
+    for (Square x = 0; x < 128; ++x) {
+        const BoardCell cell = position.board[x];
+        if (!onBoard(x) || cell.piece == NO_PIECE || cell.colour != c) continue;
+        if (cell.piece == PAWN) {
+            if (x + PawnPush[c] - 1 == t && fileOf(x) != 0) return 1;
+            if (x + PawnPush[c] + 1 == t && fileOf(x) != 7) return 1;
+        } else if (pieceReaches(cell.piece, x, t)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+TEST(Attacks, IsSquareAttackedMatchesABoardWalkAlongRandomLines) {
+    // Every square for both colours at every ply of random lines, so that pieces come and go
+    // through captures, promotions and take-backs and sliders meet blockers at any distance.
+    const char* const starts[] = {
+        "startpos",
+        "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "fen r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "fen 4k3/1P6/2q1r3/8/1B2Q2b/8/3R1Np1/4K3 w - - 0 1",
+    };
+    for (const char* text : starts) {
+        setUp(text);
+        uint32_t choice = 77;
+        int plies = 0;
+        for (; plies < 60; ++plies) {
+            for (Colour c = WHITE; c <= BLACK; ++c) {
+                for (Square t = 0; t < 128; ++t) {
+                    if (!onBoard(t)) continue;
+                    ASSERT_EQ(isSquareAttacked(c, t), attackedByBoardWalk(c, t))
+                        << text << " ply " << plies << " colour " << c << " square " << t;
+                }
+            }
+            MoveList legal;
+            generateLegalMoves(legal);
+            if (legal.count == 0) break;
+            choice = choice * 1103515245u + 12345u;
+            position.stackTop->move = legal.moves[(choice >> 16) % legal.count];
+            makeMove(position.stackTop);
+            swapSides();
+            ++position.stackTop;
+        }
+        for (; plies > 0; --plies) {
+            --position.stackTop;
+            swapSides();
+            unmakeMove(position.stackTop);
+        }
+        EXPECT_STREQ(checkPositionConsistency(), "") << text;
+    }
+}
+
 } // namespace

@@ -124,6 +124,38 @@ TEST_F(TransTableTest, SizesFollowTheHashOption) {
     }
 }
 
+TEST_F(TransTableTest, SlotIsTheIndexKeyModuloTheEntryCount) {
+    for (int megabytes : {1, 2, 3, 64}) {
+        hashMegabytes = megabytes;
+        resizeTransTable();
+        ASSERT_NE(transTable, nullptr);
+        const uint32_t n = entryCount;
+        const uint32_t keys[] = {0,
+                                 1,
+                                 n - 1,
+                                 n,
+                                 n + 1,
+                                 2 * n - 1,
+                                 2 * n,
+                                 INDEX_KEY,
+                                 0x7FFFFFFF,
+                                 0x80000000,
+                                 0xDEADBEEF,
+                                 0xFFFFFFFE,
+                                 0xFFFFFFFF,
+                                 (0xFFFFFFFF / n) * n,
+                                 (0xFFFFFFFF / n) * n - 1};
+        for (uint32_t key : keys) {
+            at(key, CHECK_KEY);
+            EXPECT_EQ(entryFor(), &transTable[key % n]) << megabytes << " MB, key " << key;
+        }
+        for (uint32_t key = 0x9E3779B9, i = 0; i < 100000; ++i, key = key * 1664525 + 1013904223) {
+            at(key, CHECK_KEY);
+            ASSERT_EQ(entryFor(), &transTable[key % n]) << megabytes << " MB, key " << key;
+        }
+    }
+}
+
 TEST_F(TransTableTest, UnchangedSizeKeepsTheContentsAndAChangedOneEmptiesThem) {
     storeTransTable(-20, 80, 5, 10, SOME_MOVE);
     TTEntry* before = entryFor();
