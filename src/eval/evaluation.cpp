@@ -28,8 +28,18 @@ namespace {
 // The mobility counts are mostly population counts, and the plain x86-64 target the build uses
 // has no instruction for them. There the hot evaluation is compiled twice and the loader picks
 // the copy with the popcnt instruction when the processor has it; the helpers below are forced
-// inline so that copy contains them all.
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+// inline so that copy contains them all. The loader's choice runs before ThreadSanitizer's
+// runtime is ready and crashes the process, so that build keeps one plain copy.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MORVEK_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define MORVEK_THREAD_SANITIZER 1
+#endif
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__)) &&      \
+    !defined(MORVEK_THREAD_SANITIZER)
 #define WITH_POPCNT_CLONE __attribute__((target_clones("popcnt", "default")))
 #else
 #define WITH_POPCNT_CLONE
