@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "board/attacks.h"
+
 const int BitCount[256] = {
     0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5,
     1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5, 2, 3, 3, 4, 3, 4, 4, 5, 3, 4, 4, 5, 4, 5, 5, 6,
@@ -19,7 +21,7 @@ const int PassedPawnBonus[2][8] = {
     {0, 20, 20, 50, 100, 150, 200, 0},
 };
 
-// The mobility counts are taken on 64-bit square sets built from pieceList for each call:
+// The mobility counts are taken on the position's square sets (bit denseIndex of a square):
 // a ray count is then the number of squares a slider attacks that do not hold its own pieces
 // (the rays stop at the first occupied square, which the attack set includes), and a step count
 // the same for the fixed king and knight targets. Both give the square-by-square walk's counts.
@@ -50,49 +52,13 @@ namespace {
 #define ALWAYS_INLINE inline
 #endif
 
-// A set of squares, bit rank * 8 + file (a1 = bit 0, h8 = bit 63).
+// A set of squares, bit denseIndex (a1 = bit 0, h8 = bit 63), as the position keeps them.
 using SquareSet = uint64_t;
-
-constexpr int squareIndex(Square s) {
-    return (s + (s & 7)) >> 1;
-}
-
-constexpr SquareSet squareBit(Square s) {
-    return SquareSet{1} << squareIndex(s);
-}
-
-struct SquareTables {
-    SquareSet ray[8][64]; // [StepDirections index][square]: the squares up to the edge
-    SquareSet king[64];   // the on-board targets over StepDirections
-    SquareSet knight[64]; // the on-board targets over KnightJumps
-    SquareSet bit[128];   // by 0x88 square: its bit (0 off the board)
-    uint8_t index[128];   // by 0x88 square: its bit index
-};
-
-// Built by walking the 0x88 offsets, so the sets follow the same board geometry.
-constexpr SquareTables makeSquareTables() {
-    SquareTables tables{};
-    for (Square s = 0; s < 128; ++s) {
-        if (!onBoard(s)) continue;
-        const int i = squareIndex(s);
-        tables.bit[s] = squareBit(s);
-        tables.index[s] = static_cast<uint8_t>(i);
-        for (int d = 0; d < 8; ++d) {
-            for (Square t = s + StepDirections[d]; onBoard(t); t += StepDirections[d])
-                tables.ray[d][i] |= squareBit(t);
-            if (onBoard(s + StepDirections[d])) tables.king[i] |= squareBit(s + StepDirections[d]);
-            if (onBoard(s + KnightJumps[d])) tables.knight[i] |= squareBit(s + KnightJumps[d]);
-        }
-    }
-    return tables;
-}
-
-constexpr SquareTables Tables = makeSquareTables();
 
 // rayAttacks relies on the corner it falls back to having an empty ray in each direction.
 constexpr bool sentinelRaysEmpty() {
     for (int d = 0; d < 8; ++d)
-        if (Tables.ray[d][StepDirections[d] > 0 ? 63 : 0] != 0) return false;
+        if (SliderRays.mask[d][StepDirections[d] > 0 ? 63 : 0] != 0) return false;
     return true;
 }
 static_assert(sentinelRaysEmpty());
@@ -106,13 +72,13 @@ ALWAYS_INLINE int countSquares(SquareSet x) {
 // sentinel corner (h8 or a1) has an empty ray in those directions, so no blocker means the
 // whole ray.
 template <int Direction> ALWAYS_INLINE SquareSet rayAttacks(int from, SquareSet occupied) {
-    const SquareSet ray = Tables.ray[Direction][from];
+    const SquareSet ray = SliderRays.mask[Direction][from];
     int blocker;
     if constexpr (StepDirections[Direction] > 0)
         blocker = std::countr_zero((ray & occupied) | (SquareSet{1} << 63));
     else
         blocker = 63 ^ std::countl_zero((ray & occupied) | 1);
-    return ray ^ Tables.ray[Direction][blocker];
+    return ray ^ SliderRays.mask[Direction][blocker];
 }
 
 ALWAYS_INLINE SquareSet rookAttacks(int from, SquareSet occupied) {
@@ -193,11 +159,11 @@ ALWAYS_INLINE Sums colourSums(Colour c, const SquareSet (&own)[2],
     // Each piece's reachable squares minus its centre; the weight is the same for all pieces
     // of a kind, so the counts are summed first.
     addTerm(sums, TERM_KING_ACTIVITY,
-            countSquares(Tables.king[Tables.index[list[KING][0]]] & open) - KING_CENTRE);
+            countSquares(LeaperTargets.mask[0][denseIndex(list[KING][0])] & open) - KING_CENTRE);
 
     int queens = 0;
     for (int i = 0; i < count[QUEEN]; ++i) {
-        const int from = Tables.index[list[QUEEN][i]];
+        const int from = denseIndex(list[QUEEN][i]);
         queens +=
             countSquares((rookAttacks(from, occupied) | bishopAttacks(from, occupied)) & open);
     }
@@ -205,18 +171,18 @@ ALWAYS_INLINE Sums colourSums(Colour c, const SquareSet (&own)[2],
 
     int rooks = 0;
     for (int i = 0; i < count[ROOK]; ++i)
-        rooks += countSquares(rookAttacks(Tables.index[list[ROOK][i]], occupied) & open);
+        rooks += countSquares(rookAttacks(denseIndex(list[ROOK][i]), occupied) & open);
     addTerm(sums, TERM_ROOK_MOBILITY, rooks - ROOK_CENTRE * count[ROOK]);
 
     if (count[BISHOP] >= 2) addTerm(sums, TERM_BISHOP_PAIR, 1);
     int bishops = 0;
     for (int i = 0; i < count[BISHOP]; ++i)
-        bishops += countSquares(bishopAttacks(Tables.index[list[BISHOP][i]], occupied) & open);
+        bishops += countSquares(bishopAttacks(denseIndex(list[BISHOP][i]), occupied) & open);
     addTerm(sums, TERM_BISHOP_MOBILITY, bishops - BISHOP_CENTRE * count[BISHOP]);
 
     int knights = 0;
     for (int i = 0; i < count[KNIGHT]; ++i)
-        knights += countSquares(Tables.knight[Tables.index[list[KNIGHT][i]]] & open);
+        knights += countSquares(LeaperTargets.mask[1][denseIndex(list[KNIGHT][i])] & open);
     addTerm(sums, TERM_KNIGHT_MOBILITY, knights - KNIGHT_CENTRE * count[KNIGHT]);
 
     // Pawn structure; a colour without pawns has no files and so no penalty.
@@ -250,14 +216,9 @@ template <bool Detailed> ALWAYS_INLINE int taperedScore(EvalBreakdown* breakdown
     SquareSet own[2];
     PawnFiles pawnFiles[2];
     for (Colour c = WHITE; c <= BLACK; ++c) {
-        const int(&list)[8][16] = position.pieceList[c];
-        const int(&count)[8] = position.pieceCount[c];
-        SquareSet pieces = 0;
-        for (PieceCode p = KING; p < PAWN; ++p)
-            for (int i = 0; i < count[p]; ++i) pieces |= Tables.bit[list[p][i]];
-        SquareSet pawns = 0;
-        for (int i = 0; i < count[PAWN]; ++i) pawns |= Tables.bit[list[PAWN][i]];
-        own[c] = pieces | pawns;
+        const uint64_t(&sets)[8] = position.pieceSets[c];
+        const SquareSet pawns = sets[PAWN];
+        own[c] = sets[KING] | sets[QUEEN] | sets[ROOK] | sets[BISHOP] | sets[KNIGHT] | pawns;
         // A file is doubled when one of its pawns has another of the colour anywhere below.
         SquareSet above = pawns << 8;
         above |= above << 8;
