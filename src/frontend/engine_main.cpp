@@ -13,7 +13,7 @@
 #include "frontend/dispatcher.h"
 #include "frontend/frontend_state.h"
 #include "frontend/input_reader.h"
-#include "frontend/platform.h"
+#include "support/platform.h"
 #include "search/bench.h"
 #include "search/search_driver.h"
 #include "search/search_report.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/frontend_state.h"
-#include "frontend/platform.h"
+#include "support/platform.h"
 #include "support/log_book.h"
 
 // Both threads send lines; one lock keeps each line whole and the log in the same order.

@@ -9,7 +9,7 @@
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
 #include "frontend/line_normaliser.h"
-#include "frontend/platform.h"
+#include "support/platform.h"
 #include "support/log_book.h"
 #include "support/text_utils.h"
 

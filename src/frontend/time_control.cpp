@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "frontend/frontend_state.h"
-#include "frontend/platform.h"
+#include "support/platform.h"
 #include "search/node_search.h"
 #include "support/text_utils.h"
 

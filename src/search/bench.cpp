@@ -10,7 +10,7 @@
 #include "board/position_setup.h"
 #include "frontend/command_handlers.h"
 #include "frontend/frontend_state.h"
-#include "frontend/platform.h"
+#include "support/platform.h"
 #include "search/node_search.h"
 #include "search/search_driver.h"
 #include "search/search_report.h"

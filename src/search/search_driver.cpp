@@ -7,7 +7,7 @@
 #include "board/move_text.h"
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
-#include "frontend/platform.h"
+#include "support/platform.h"
 #include "frontend/time_control.h"
 #include "search/move_ordering.h"
 #include "search/search_report.h"

@@ -7,7 +7,7 @@
 #include "board/move_text.h"
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
-#include "frontend/platform.h"
+#include "support/platform.h"
 #include "search/node_search.h"
 #include "search/search_driver.h"
 

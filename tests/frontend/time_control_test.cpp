@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend_state.h"
-#include "frontend/platform.h"
+#include "support/platform.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "search/search_fixture.h"
 
-#include "frontend/platform.h"
+#include "support/platform.h"
 #include "search/node_search.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "frontend/platform.h"
+#include "support/platform.h"
 
 int readStandardInput(char* buffer, int capacity) {
     for (;;) {
