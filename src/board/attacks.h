@@ -1,22 +1,10 @@
-// Attack tables indexed by piece code and square difference, and the attack tests.
+// The board's line and step masks, fixed at compile time, and the attack test.
 #pragma once
 
+#include <bit>
 #include <initializer_list>
 
 #include "board/position.h"
-
-// [piece * 256 + 128 + difference]: 1 when one king step or knight jump covers it.
-extern int directAttack[6 * 256];
-// [piece * 256 + 128 + difference]: the step towards the target on an empty board, or 0.
-extern int rayStep[6 * 256];
-// 1 once buildAttackTables has run; main thread only.
-extern int attackTablesBuilt;
-
-constexpr int attackIndex(PieceCode p, int difference) {
-    return p * 256 + 128 + difference;
-}
-
-void buildAttackTables();
 
 // SliderRays.mask[k][i]: the squares, as bits of Position::occupied, that a slider on dense
 // square i passes going StepDirections[k] until the edge of the board. Fixed at compile time.
@@ -59,28 +47,6 @@ constexpr LeaperMasks buildLeaperMasks() {
 
 inline constexpr LeaperMasks LeaperTargets = buildLeaperMasks();
 
-// The first occupied square going StepDirections[k] from x, or -1 when the ray is empty up to
-// the edge. A positive step leads to higher bits, so the nearest blocker is the lowest bit;
-// a negative one to lower bits, where it is the highest.
-template <int K> inline Square firstBlocker(Square x) {
-    const uint64_t blockers = SliderRays.mask[K][denseIndex(x)] & position.occupied;
-    if (blockers == 0) return -1;
-    if constexpr (StepDirections[K] > 0)
-        return squareOfDense(__builtin_ctzll(blockers));
-    else
-        return squareOfDense(63 - __builtin_clzll(blockers));
-}
-
-// Whether a piece of code p (1..5) on a reaches b on the board as it stands; what stands on a
-// and b is not looked at. A slider walks only the squares between the two.
-inline int pieceReaches(PieceCode p, Square a, Square b) {
-    int step = rayStep[attackIndex(p, b - a)];
-    if (step == 0) return 0;
-    Square x = a + step;
-    while (x != b && position.board[x].piece == NO_PIECE) x += step;
-    return x == b;
-}
-
 // For dense square i: the squares on its diagonals and on its rank and file (as bits of
 // Position::occupied), and pawnFrom[c][i] the squares from which a pawn of colour c attacks i.
 // A piece row none of whose squares lies in the right set cannot attack i at all.
@@ -119,7 +85,7 @@ template <int K> inline bool sliderOnRay(int i, uint64_t candidates) {
     if constexpr (StepDirections[K] > 0)
         nearest = blockers & (0 - blockers);
     else
-        nearest = uint64_t{1} << (63 - __builtin_clzll(blockers)); // blockers holds a candidate
+        nearest = uint64_t{1} << (63 - std::countl_zero(blockers)); // blockers holds a candidate
     return (nearest & candidates) != 0;
 }
 

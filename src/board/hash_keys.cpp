@@ -1,36 +1,21 @@
 #include "board/hash_keys.h"
 
-#include "board/attacks.h"
 #include "support/random.h"
 
-// Fixed storage for the key table; filled by buildKeyTable, main thread only.
 uint32_t keyTable[KEY_TABLE_BYTES / 4];
 uint64_t keyPairs[KEY_TABLE_BYTES / 8];
-int keyTableFill = 0;
 
-void buildKeyTable(int size) {
-    if (size > KEY_TABLE_BYTES) size = KEY_TABLE_BYTES;
+void initBoardTables() {
     // Restarting the generator from the fixed seed makes every build give the same bytes, so
-    // the keys of the current position stay valid across a rebuild.
+    // the keys of a position stay valid across a rebuild.
     randomSeed = static_cast<int>(KEY_TABLE_SEED);
     for (uint32_t& entry : keyTable) entry = 0;
-    keyTableFill = 0;
-    while (keyTableFill < size) {
-        uint32_t byte = static_cast<uint32_t>(randomInRange(0, 255));
-        keyTable[keyTableFill / 4] |= byte << (8 * (keyTableFill % 4)); // little-endian
-        ++keyTableFill;
+    for (int filled = 0; filled < KEY_TABLE_BYTES; ++filled) {
+        const auto byte = static_cast<uint32_t>(randomInRange(0, 255));
+        keyTable[filled / 4] |= byte << (8 * (filled % 4)); // little-endian
     }
     for (int i = 0; i < KEY_TABLE_BYTES / 8; ++i)
         keyPairs[i] = uint64_t{keyTable[i]} << 32 | keyTable[1024 + i];
-}
-
-void releaseKeyTable() {
-    keyTableFill = 0;
-}
-
-void ensureBoardTables() {
-    if (keyTableFill < KEY_TABLE_BYTES) buildKeyTable(KEY_TABLE_BYTES);
-    if (!attackTablesBuilt) buildAttackTables();
 }
 
 HashKeys computeKeys() {

@@ -13,22 +13,17 @@ constexpr uint32_t KEY_TABLE_SEED = 30073;
 extern uint32_t keyTable[KEY_TABLE_BYTES / 4];
 // keyPairs[i]: entry i (checkKey's) in the high half and entry 1024 + i (indexKey's) in the
 // low half, the order of HashKeys in memory, so that one load and one XOR update both keys.
-// Rebuilt with the table by buildKeyTable.
+// Both are written once by initBoardTables at start-up, on the main thread, and only read after.
 extern uint64_t keyPairs[KEY_TABLE_BYTES / 8];
-// Bytes filled so far; 8192 once the table is built, 0 after it is released.
-extern int keyTableFill;
 
 // Entry number of a piece: square | colour << 3 | piece << 7, in 0..1023.
 constexpr int keyIndex(Square q, Colour c, PieceCode p) {
     return q + 8 * c + 128 * p;
 }
 
-// Refills the table from the fixed seed; every build gives the same bytes.
-void buildKeyTable(int size);
-// Forgets the table (fill position 0); the next buildKeyTable refills it.
-void releaseKeyTable();
-// Builds the key table and the attack tables unless they exist already.
-void ensureBoardTables();
+// The board's one start-up call, before any position is set up: fills the key table from the
+// fixed seed, so every call gives the same bytes (the attack masks are fixed at compile time).
+void initBoardTables();
 
 // The keys of the current position computed from scratch: start from 0 (white to move) or
 // 0xFFFFFFFF (black to move) and XOR in every piece's entries.

@@ -54,31 +54,6 @@ static inline void shift(KeyDelta& delta, Square destination, Square origin, Col
 void listAdd(Colour c, PieceCode p, Square q) {
     addToList(c, p, q);
 }
-void listRemove(Colour c, PieceCode p, Square q) {
-    removeFromList(c, p, q);
-}
-void listMove(Colour c, PieceCode p, Square origin, Square destination) {
-    moveInList(c, p, origin, destination);
-}
-
-void putPiece(Square q, PieceCode p, Colour c) {
-    KeyDelta delta{0};
-    put(delta, q, p, c);
-    applyKeys(delta);
-}
-
-void takePiece(Square q, PieceCode p, Colour c) {
-    KeyDelta delta{0};
-    take(delta, q, p, c);
-    applyKeys(delta);
-}
-
-void movePiece(Square destination, Square origin) {
-    KeyDelta delta{0};
-    shift(delta, destination, origin, position.sideToMove);
-    applyKeys(delta);
-}
-
 // The square of the pawn taken en passant: the to-square's file on the from-square's rank.
 static inline Square enPassantVictim(Square from, Square to) {
     return (from & 0x70) | (to & 7);

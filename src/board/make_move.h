@@ -6,6 +6,7 @@
 
 #include "board/hash_keys.h"
 #include "board/position.h"
+#include "board/position_check.h"
 
 // The plain move, one piece onto an empty square, is most of what the search plays; its path
 // lives here so that it inlines into the callers, and every other move goes out of line.
@@ -94,30 +95,30 @@ inline void makeMove(MoveStackEntry* slot) {
     Move m = slot->move;
     if ((m & NOT_PLAIN) != 0) {
         makeSpecialMove(slot);
-        return;
+    } else {
+        plainMove(m, moveFrom(m), moveTo(m));
+        slot->checkKey = position.keys.checkKey;
     }
-    plainMove(m, moveFrom(m), moveTo(m));
-    slot->checkKey = position.keys.checkKey;
+#ifdef MORVEK_SLOW_CHECKS
+    if (slowChecksEnabled) slowCheckAfterMake();
+#endif
 }
 
 // Takes the slot's move back; the caller has already swapped the sides back.
 inline void unmakeMove(MoveStackEntry* slot) {
     Move m = slot->move;
-    if ((m & NOT_PLAIN) != 0) {
+    if ((m & NOT_PLAIN) != 0)
         unmakeSpecialMove(slot);
-        return;
-    }
-    plainMove(m, moveTo(m), moveFrom(m));
+    else
+        plainMove(m, moveTo(m), moveFrom(m));
+#ifdef MORVEK_SLOW_CHECKS
+    if (slowChecksEnabled) slowCheckAfterUnmake();
+#endif
 }
 
-void putPiece(Square q, PieceCode p, Colour c);
-void takePiece(Square q, PieceCode p, Colour c);
-// Moves the piece of sideToMove on origin to the empty destination.
-void movePiece(Square destination, Square origin);
-
+// Adds the piece on q to its row and to every set and count the position keeps for it; the
+// board cell and the keys are the caller's.
 void listAdd(Colour c, PieceCode p, Square q);
-void listRemove(Colour c, PieceCode p, Square q);
-void listMove(Colour c, PieceCode p, Square origin, Square destination);
 
 // Exchanges sideToMove and otherSide, as whoever plays a move does.
 inline void swapSides() {

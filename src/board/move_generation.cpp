@@ -1,5 +1,6 @@
 #include "board/move_generation.h"
 
+#include <bit>
 #include <initializer_list>
 #include <utility>
 
@@ -57,7 +58,7 @@ template <int K> static inline void markRay(int i, uint64_t mark, uint64_t victi
     if ((ray & victims) == 0) return;
     const uint64_t blockers = ray & position.occupied; // holds the victim, so is not empty
     const int y =
-        StepDirections[K] > 0 ? __builtin_ctzll(blockers) : 63 - __builtin_clzll(blockers);
+        StepDirections[K] > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
     if ((victims >> y) & 1) {
         attackersOf[y] |= mark;
         hit |= uint64_t{1} << y;
@@ -81,7 +82,7 @@ static inline void markLeaper(int i, int bit, const uint64_t (&targets)[64], uin
     const uint64_t met = targets[i] & victims;
     hit |= met;
     for (uint64_t left = met; left != 0; left &= left - 1)
-        attackersOf[__builtin_ctzll(left)] |= mark;
+        attackersOf[std::countr_zero(left)] |= mark;
 }
 
 // Marks the victims of every piece in the side's row of code A and numbers those attackers.
@@ -117,8 +118,9 @@ void generateCaptures(MoveList& list) {
     const uint64_t victims =
         enemy[QUEEN] | enemy[ROOK] | enemy[BISHOP] | enemy[KNIGHT] | enemy[PAWN];
 
-    // Which of the side's pieces reaches which enemy piece: the same answers as pieceReaches
-    // for every attacker and victim, found by one walk along each attacker's lines. There are
+    // Which of the side's pieces reaches which enemy piece: the same answers as walking from
+    // every attacker to every victim square by square, found by one walk along each attacker's
+    // lines. There are
     // at most 63 attackers: the board holds no more beside the enemy king.
     Square attackerSquare[64];
     PieceCode attackerCode[64];
@@ -155,9 +157,9 @@ void generateCaptures(MoveList& list) {
             // The lower bit is the pawn on the left, the one listed first.
             if ((pawnHits >> i) & 1)
                 for (uint64_t met = pawnFrom[i] & pawns; met != 0; met &= met - 1)
-                    *out++ = moveWord(squareOfDense(__builtin_ctzll(met)), t, PAWN) | victimBits;
+                    *out++ = moveWord(squareOfDense(std::countr_zero(met)), t, PAWN) | victimBits;
             for (uint64_t bits = attackersOf[i]; bits != 0; bits &= bits - 1) {
-                int j = __builtin_ctzll(bits);
+                int j = std::countr_zero(bits);
                 *out++ = moveWord(attackerSquare[j], t, attackerCode[j]) | victimBits;
             }
             attackersOf[i] = 0;
@@ -221,7 +223,7 @@ void generateQuietMoves(MoveList& list) {
         if (r == 1 && position.board[y + push].piece == NO_PIECE)
             *out++ = moveWord(x, y + push, PAWN);
     }
-    Square k = position.pieceList[s][KING][0];
+    Square k = kingSquare(s);
     for (int d : StepDirections) {
         Square y = k + d;
         if (onBoard(y) && position.board[y].piece == NO_PIECE) *out++ = moveWord(k, y, KING);
@@ -260,21 +262,19 @@ int hasNeverMoved(Square q, PieceCode piece, Colour colour) {
     return 1;
 }
 
+void generatePseudoLegalMoves(MoveList& list) {
+    list.count = 0;
+    generatePromotions(list);
+    generateCaptures(list);
+    generateQuietMoves(list);
+}
+
 void generateLegalMoves(MoveList& list) {
     MoveList pseudo;
-    pseudo.count = 0;
-    generatePromotions(pseudo);
-    generateCaptures(pseudo);
-    generateQuietMoves(pseudo);
+    generatePseudoLegalMoves(pseudo);
     list.count = 0;
     MoveStackEntry* slot = position.stackTop;
     MoveStackEntry kept = *slot; // the slot is only borrowed for the test
-    for (int i = 0; i < pseudo.count; ++i) {
-        slot->move = pseudo.moves[i];
-        makeMove(slot);
-        if (!isSquareAttacked(position.otherSide, position.pieceList[position.sideToMove][KING][0]))
-            appendMove(pseudo.moves[i], list);
-        unmakeMove(slot);
-    }
+    forEachLegalMove(pseudo, slot, [&list](Move move) { appendMove(move, list); });
     *slot = kept;
 }

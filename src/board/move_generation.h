@@ -1,6 +1,8 @@
 // Pseudo-legal move generation in the engine's fixed order.
 #pragma once
 
+#include "board/attacks.h"
+#include "board/make_move.h"
 #include "board/position.h"
 
 // Enough for any position the set-up accepts: with every non-pawn row plus the pawns of that
@@ -26,5 +28,26 @@ void generateCastling(MoveList& list);
 // started from (or landed on) q.
 int hasNeverMoved(Square q, PieceCode piece, Colour colour);
 
-// The legal moves of the side to move, in generation order (promotions, captures, quiet).
+// All pseudo-legal moves of the side to move in generation order: promotions, captures, quiet.
+void generatePseudoLegalMoves(MoveList& list);
+
+// Whether the move just made left the mover's king unattacked (sides not yet swapped).
+inline bool moverKingIsSafe() {
+    return !isSquareAttacked(position.otherSide, kingSquare(position.sideToMove));
+}
+
+// The one legal-move filter: plays each move of the pseudo-legal list in slot and calls
+// visit(move) while a move that leaves the mover's king safe stands on the board (sides not yet
+// swapped), then takes it back.
+template <typename Visit>
+inline void forEachLegalMove(const MoveList& pseudo, MoveStackEntry* slot, Visit&& visit) {
+    for (int i = 0; i < pseudo.count; ++i) {
+        slot->move = pseudo.moves[i];
+        makeMove(slot);
+        if (moverKingIsSafe()) visit(pseudo.moves[i]);
+        unmakeMove(slot);
+    }
+}
+
+// The legal moves of the side to move, in generation order.
 void generateLegalMoves(MoveList& list);

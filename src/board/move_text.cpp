@@ -54,7 +54,7 @@ static void revokeRightsOf(Move dropped) {
     }
 }
 
-TextMoveResult playTextMove(const char* token) {
+TextMoveResult readTextMove(const char* token, Move& word) {
     // Stop at the first character that fails, so a short token is never read past its end.
     if (!isFileChar(token[0]) || !isRankChar(token[1]) || !isFileChar(token[2]) ||
         !isRankChar(token[3]))
@@ -66,7 +66,8 @@ TextMoveResult playTextMove(const char* token) {
     Move flags = 0;
     if (token[4] != 0) {
         flags = MOVE_PROMOTION;
-        switch (token[4]) {
+        // Either case: some interfaces write the promotion letter as in SAN.
+        switch (token[4] | 0x20) {
         case 'q':
             piece = QUEEN;
             break;
@@ -87,16 +88,22 @@ TextMoveResult playTextMove(const char* token) {
     if (piece == KING && fileChange == 2) flags = MOVE_CASTLE_LONG;
     if (piece == KING && fileChange == -2) flags = MOVE_CASTLE_SHORT;
     if (piece == PAWN && fileChange != 0 && captured == NO_PIECE) flags = MOVE_EN_PASSANT;
-    Move word =
+    word =
         captured << 17 | flags | piece << 14 | static_cast<Move>(from) << 7 | static_cast<Move>(to);
 
-    // Only a move the generators would produce is played: a blind one could break the tables.
+    // Only a move the generators would produce is taken: a blind one could break the tables.
     position.stackTop = &position.moveStack[ROOT_SLOT];
     MoveList legal;
     generateLegalMoves(legal);
     bool found = false;
     for (int i = 0; i < legal.count && !found; ++i) found = legal.moves[i] == word;
-    if (!found) return TextMoveResult::Illegal;
+    return found ? TextMoveResult::Played : TextMoveResult::Illegal;
+}
+
+TextMoveResult playTextMove(const char* token) {
+    Move word = NO_MOVE;
+    const TextMoveResult result = readTextMove(token, word);
+    if (result != TextMoveResult::Played) return result;
 
     MoveStackEntry* root = &position.moveStack[ROOT_SLOT];
     root->move = word;

@@ -9,6 +9,11 @@ const char* moveToText(Move move);
 
 enum class TextMoveResult { Played, Malformed, Illegal };
 
+// The move word of a coordinate token, built from the board, in word; Played when it is one of
+// the legal moves (nothing is played), else Malformed or Illegal. The root slot is borrowed.
+TextMoveResult readTextMove(const char* token, Move& word);
+
 // Builds the move word of a coordinate token from the board, and plays it as the next game
-// move when it is one of the legal moves; a malformed token is ignored.
+// move when it is one of the legal moves; a malformed token is ignored. The promotion letter
+// may be in either case.
 TextMoveResult playTextMove(const char* token);

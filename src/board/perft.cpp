@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "board/attacks.h"
 #include "board/hash_keys.h"
 #include "board/make_move.h"
 #include "board/move_generation.h"
@@ -15,41 +14,28 @@
 // The deepest walk the search path slots above the root slot can hold.
 static constexpr int MAX_PERFT_DEPTH = MOVE_STACK_SLOTS - ROOT_SLOT;
 
-static void generateAll(MoveList& list) {
-    list.count = 0;
-    generatePromotions(list);
-    generateCaptures(list);
-    generateQuietMoves(list);
-}
-
-// Whether the move just made left the mover's king safe (sides not yet swapped).
-static inline bool moverIsSafe() {
-    return !isSquareAttacked(position.otherSide, position.pieceList[position.sideToMove][KING][0]);
-}
-
-uint64_t perft(int depth) {
+uint64_t perft(int depth, void (*onRootMove)(Move move, uint64_t leaves)) {
     if (depth <= 0) return 1;
     MoveList list;
-    generateAll(list);
-    MoveStackEntry* slot = position.stackTop;
+    generatePseudoLegalMoves(list);
     uint64_t leaves = 0;
-    for (int i = 0; i < list.count; ++i) {
-        slot->move = list.moves[i];
-        makeMove(slot);
-        if (moverIsSafe()) {
-            if (depth == 1) {
-                ++leaves;
-            } else {
-                swapSides();
-                ++position.stackTop;
-                leaves += perft(depth - 1);
-                --position.stackTop;
-                swapSides();
-            }
+    forEachLegalMove(list, position.stackTop, [&](Move move) {
+        uint64_t below = 1;
+        if (depth > 1) {
+            swapSides();
+            ++position.stackTop;
+            below = perft(depth - 1, nullptr);
+            --position.stackTop;
+            swapSides();
         }
-        unmakeMove(slot);
-    }
+        if (onRootMove != nullptr) onRootMove(move, below);
+        leaves += below;
+    });
     return leaves;
+}
+
+static void printRootMove(Move move, uint64_t leaves) {
+    std::printf("%s: %llu\n", moveToText(move), static_cast<unsigned long long>(leaves));
 }
 
 static int usage() {
@@ -73,7 +59,6 @@ int runPerftCommand(int argc, char** argv) {
     }
     if (text.empty()) text = "startpos";
 
-    ensureBoardTables();
     // From an empty position, a refused set-up shows as a board without kings.
     resetPosition();
     handlePosition(text.c_str());
@@ -84,25 +69,7 @@ int runPerftCommand(int argc, char** argv) {
     position.stackTop = &position.moveStack[ROOT_SLOT];
 
     auto start = std::chrono::steady_clock::now();
-    MoveList list;
-    generateAll(list);
-    MoveStackEntry* slot = position.stackTop;
-    uint64_t nodes = 0;
-    for (int i = 0; i < list.count; ++i) {
-        slot->move = list.moves[i];
-        makeMove(slot);
-        if (moverIsSafe()) {
-            swapSides();
-            ++position.stackTop;
-            uint64_t count = perft(static_cast<int>(depth) - 1);
-            --position.stackTop;
-            swapSides();
-            std::printf("%s: %llu\n", moveToText(list.moves[i]),
-                        static_cast<unsigned long long>(count));
-            nodes += count;
-        }
-        unmakeMove(slot);
-    }
+    const uint64_t nodes = perft(static_cast<int>(depth), printRootMove);
     auto elapsed = std::chrono::steady_clock::now() - start;
     long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     double seconds = std::chrono::duration<double>(elapsed).count();

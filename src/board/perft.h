@@ -3,7 +3,12 @@
 
 #include <cstdint>
 
-uint64_t perft(int depth);
+#include "board/position.h"
 
-// "morvek perft DEPTH [POSITION...]": prints each root move's count, then the totals.
+// The leaves depth plies below the position; each root move's count goes to onRootMove as well
+// when one is given.
+uint64_t perft(int depth, void (*onRootMove)(Move move, uint64_t leaves) = nullptr);
+
+// "morvek perft DEPTH [POSITION...]": prints each root move's count, then the totals. The
+// tables must have been built.
 int runPerftCommand(int argc, char** argv);

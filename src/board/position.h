@@ -148,6 +148,11 @@ struct Position {
 // The position of the process; only the main thread touches it.
 extern Position position;
 
+// The square of the colour's king; every position the set-up accepts has exactly one.
+inline Square kingSquare(Colour c) {
+    return position.pieceList[c][KING][0];
+}
+
 // Scores are in 1/256 pawn.
 inline constexpr int PieceValue[8] = {0, 0, 2304, 1216, 768, 768, 256, 0};
 // 0..3 are the rook's directions, 4..7 the bishop's, all eight the king's and queen's.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "board/hash_keys.h"
 
@@ -43,7 +44,7 @@ const char* checkPositionConsistency() {
                 return fail("pieceCount[%d][%d] is %d, board has %d", c, p,
                             position.pieceCount[c][p], count[c][p]);
         if (count[c][KING] != 1) return fail("colour %d has %d kings", c, count[c][KING]);
-        Square k = position.pieceList[c][KING][0];
+        Square k = kingSquare(c);
         if (!onBoard(k) || position.board[k].piece != KING || position.board[k].colour != c)
             return fail("king slot of colour %d names square %d", c, k);
         for (PieceCode p = 0; p < 8; ++p)
@@ -86,3 +87,26 @@ const char* checkPositionConsistency() {
     report[0] = 0;
     return report;
 }
+
+#ifdef MORVEK_SLOW_CHECKS
+bool slowChecksEnabled = false;
+
+static void abortWhenBroken(const char* when) {
+    const char* difference = checkPositionConsistency();
+    if (difference[0] == 0) return;
+    std::fprintf(stderr, "position broken after %s: %s\n", when, difference);
+    std::abort();
+}
+
+void slowCheckAfterMake() {
+    position.sideToMove ^= 1;
+    position.otherSide ^= 1;
+    abortWhenBroken("makeMove");
+    position.sideToMove ^= 1;
+    position.otherSide ^= 1;
+}
+
+void slowCheckAfterUnmake() {
+    abortWhenBroken("unmakeMove");
+}
+#endif

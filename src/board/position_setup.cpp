@@ -5,8 +5,8 @@
 #include "board/hash_keys.h"
 #include "board/make_move.h"
 #include "board/move_text.h"
-#include "frontend/frontend_state.h"
 #include "support/log_book.h"
+#include "support/text_utils.h"
 
 // The reader's copy of the position text, as long as a command's argument can be. The reader
 // counts digits down in it, so it never works on the argument itself.
@@ -74,14 +74,29 @@ static void readPlacement() {
     }
 }
 
-// The castling rights a FEN names in the field after its side field.
-static int readCastlingField(const char* fen) {
+// The start of a FEN's blank-separated field by its number, 0 the placement; the end of the
+// text when there are fewer fields.
+static const char* fieldStart(const char* fen, int number) {
     const char* c = fen;
-    for (int field = 0; field < 2; ++field) {
+    for (int field = 0; field < number; ++field) {
         while (*c == ' ') ++c;
         while (*c != ' ' && *c != 0) ++c;
     }
     while (*c == ' ') ++c;
+    return c;
+}
+
+// The side field is found anywhere as a "b" between blanks, or as a final " b" that ends a FEN
+// given without its later fields.
+static bool namesBlackToMove(const char* text) {
+    size_t length = std::strlen(text);
+    return std::strstr(text, " b ") != nullptr ||
+           (length >= 2 && text[length - 2] == ' ' && text[length - 1] == 'b');
+}
+
+// The castling rights a FEN names in the field after its side field.
+static int readCastlingField(const char* fen) {
+    const char* c = fieldStart(fen, 2);
     int granted = 0;
     for (; *c != ' ' && *c != 0; ++c) {
         if (*c == 'K') granted |= CASTLE_WHITE_SHORT;
@@ -90,6 +105,35 @@ static int readCastlingField(const char* fen) {
         if (*c == 'q') granted |= CASTLE_BLACK_LONG;
     }
     return granted;
+}
+
+// The square the en passant field names when it is one a double push of the pusher passes
+// over (its third rank); -1 for anything else, "-" included.
+static Square readEnPassantField(const char* fen, Colour pusher) {
+    const char* c = fieldStart(fen, 3);
+    if (c[0] < 'a' || c[0] > 'h' || (c[1] != '3' && c[1] != '6') || (c[2] != ' ' && c[2] != 0))
+        return -1;
+    Square passed = (c[1] - '1') * 16 + (c[0] - 'a');
+    return relativeRank(passed, pusher) == 2 ? passed : -1;
+}
+
+// En passant is generated from the last history move, so a FEN's en passant square becomes the
+// double push that explains it: the pusher's pawn just beyond the square, the square and the
+// start square behind it empty. A square no such push explains is ignored.
+static void recordDoublePush(Square passed) {
+    if (passed < 0) return;
+    Colour pusher = position.otherSide;
+    Square landed = passed + PawnPush[pusher];
+    Square start = passed - PawnPush[pusher];
+    const BoardCell* board = position.board;
+    if (board[landed].piece != PAWN || board[landed].colour != pusher ||
+        board[passed].piece != NO_PIECE || board[start].piece != NO_PIECE)
+        return;
+    Move push =
+        static_cast<Move>(PAWN) << 14 | static_cast<Move>(start) << 7 | static_cast<Move>(landed);
+    // As makeMove leaves a slot: the key of the position the push reached.
+    position.moveStack[HISTORY_TOP] = MoveStackEntry{push, position.keys.checkKey};
+    position.moveStack[HISTORY_TOP - 1].move = NO_MOVE;
 }
 
 static const char* const ColourNames[2] = {"white", "black"};
@@ -128,19 +172,20 @@ static bool boardIsRefused() {
 }
 
 void handlePosition(const char* argumentText) {
-    ensureBoardTables();
     savedPosition = position;
     bool fen = startsWithFen(argumentText);
     copyBounded(fen ? argumentText + 4 : StartFen);
 
     for (MoveStackEntry& slot : position.moveStack) slot = MoveStackEntry{0, 0};
     position.moveStack[HISTORY_TOP].move = NO_MOVE;
-    position.sideToMove = std::strstr(workingCopy, " b ") != nullptr ? BLACK : WHITE;
+    position.sideToMove = namesBlackToMove(workingCopy) ? BLACK : WHITE;
     position.otherSide = position.sideToMove ^ 1;
     uint32_t startKey = position.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
     position.keys = HashKeys{startKey, startKey};
     // The built-in start text's own "-" is not read: the start position grants every right.
     position.castleGranted = fen ? readCastlingField(workingCopy) : CASTLE_ALL;
+    // Read before the placement, which counts digits down in the text.
+    Square passed = fen ? readEnPassantField(workingCopy, position.otherSide) : -1;
     for (BoardCell& cell : position.board) cell = BoardCell{0, 0};
     readPlacement();
     if (boardIsRefused()) {
@@ -148,6 +193,7 @@ void handlePosition(const char* argumentText) {
         return;
     }
     rebuildPieceTables();
+    recordDoublePush(passed);
 
     const char* moves = std::strstr(argumentText, "moves ");
     if (moves == nullptr) return;

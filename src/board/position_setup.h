@@ -6,7 +6,8 @@ inline constexpr char StartFen[] = "rnbqkbnrpppppppp8888PPPPPPPPRNBQKBNR w - - 0
 
 // Replaces the position with the one the argument text describes ("startpos ...",
 // "fen <fen> [moves ...]"). A FEN without exactly one king per colour, or one whose pieces
-// could overflow a pieceList row, is refused and leaves the previous position untouched.
+// could overflow a pieceList row, is refused and leaves the previous position untouched. An en
+// passant square that a double push explains is kept as that push, the newest history move.
 void handlePosition(const char* argumentText);
 
 // Recomputes pieceList, pieceCount, pieceTotal, nonPawnMaterial and fileMask from the board.

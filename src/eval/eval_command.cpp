@@ -43,7 +43,8 @@ void viewFromHorizon(HorizonView& view) {
     view.draw = isRecognizedDraw();
     swapSides();
 
-    view.staticScore = view.hasEnding ? view.ending : view.material + view.positional;
+    view.staticScore =
+        clampStaticScore(view.hasEnding ? view.ending : view.material + view.positional);
 }
 
 void formatEvalLine(const HorizonView& view, char* buffer, size_t size) {
@@ -60,7 +61,6 @@ int runEvalCommand(int argc, char** argv) {
     else
         std::strcpy(text, "startpos");
 
-    ensureBoardTables();
     resetPosition();
     handlePosition(text);
     // A refused set-up leaves the cleared position, which has no kings.

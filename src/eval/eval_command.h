@@ -14,7 +14,8 @@ struct HorizonView {
     int hasEnding;           // 1 when scoreKnownEnding has a score
     int ending;              // that score negated; 0 without one
     int draw;                // isRecognizedDraw
-    int staticScore; // the stand pat with an open window: ending, else material + positional
+    int staticScore; // the stand pat with an open window: ending, else material + positional,
+                     // clamped by clampStaticScore
 };
 
 // Swaps the sides as the search would, computes the view, and swaps back.

@@ -27,25 +27,7 @@ const int PassedPawnBonus[2][8] = {
 // the same for the fixed king and knight targets. Both give the square-by-square walk's counts.
 namespace {
 
-// The mobility counts are mostly population counts, and the plain x86-64 target the build uses
-// has no instruction for them. There the hot evaluation is compiled twice and the loader picks
-// the copy with the popcnt instruction when the processor has it; the helpers below are forced
-// inline so that copy contains them all. The loader's choice runs before ThreadSanitizer's
-// runtime is ready and crashes the process, so that build keeps one plain copy.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define MORVEK_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define MORVEK_THREAD_SANITIZER 1
-#endif
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__)) &&      \
-    !defined(MORVEK_THREAD_SANITIZER)
-#define WITH_POPCNT_CLONE __attribute__((target_clones("popcnt", "default")))
-#else
-#define WITH_POPCNT_CLONE
-#endif
+// The helpers are forced inline so that the one evaluation is a single function without calls.
 #if defined(__GNUC__) || defined(__clang__)
 #define ALWAYS_INLINE __attribute__((always_inline)) inline
 #else
@@ -159,7 +141,7 @@ ALWAYS_INLINE Sums colourSums(Colour c, const SquareSet (&own)[2],
     // Each piece's reachable squares minus its centre; the weight is the same for all pieces
     // of a kind, so the counts are summed first.
     addTerm(sums, TERM_KING_ACTIVITY,
-            countSquares(LeaperTargets.mask[0][denseIndex(list[KING][0])] & open) - KING_CENTRE);
+            countSquares(LeaperTargets.mask[0][denseIndex(kingSquare(c))] & open) - KING_CENTRE);
 
     int queens = 0;
     for (int i = 0; i < count[QUEEN]; ++i) {
@@ -247,22 +229,10 @@ template <bool Detailed> ALWAYS_INLINE int taperedScore(EvalBreakdown* breakdown
 
 } // namespace
 
-WITH_POPCNT_CLONE int evaluatePosition() {
+int evaluatePosition() {
     return taperedScore<false>(nullptr);
 }
 
 int evaluatePositionDetailed(EvalBreakdown& breakdown) {
     return taperedScore<true>(&breakdown);
-}
-
-int isPassedPawn(Colour colour, Square square) {
-    const int r = relativeRank(square, colour);
-    if (r >= 6) return 1;
-    int files = FileBit[fileOf(square)];
-    files |= (files << 1) | (files >> 1);
-    // The other colour's relative ranks 1 .. 6 - r are the ranks in front of the pawn.
-    const int(&enemyPawns)[8] = position.fileMask[colour ^ 1][PAWN];
-    for (int i = 1; i <= 6 - r; ++i)
-        if (files & enemyPawns[i]) return 0;
-    return 1;
 }

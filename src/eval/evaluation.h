@@ -10,6 +10,17 @@ extern const int PassedPawnBonus[2][8];
 // The nonPawnMaterial of the start position: phase 256 there, 0 with kings and pawns only.
 constexpr int PhaseMaterialFull = 15616;
 
+// Bound of every static score, above any reachable position's (all eight pawns promoted to
+// queens come to about 26000): scores travel in 16 bits and mates are reported from 31001 on,
+// so a board no game reaches, fifteen queens say, must neither wrap nor read as a mate.
+constexpr int STATIC_SCORE_LIMIT = 30000;
+
+inline int clampStaticScore(int score) {
+    return score > STATIC_SCORE_LIMIT    ? STATIC_SCORE_LIMIT
+           : score < -STATIC_SCORE_LIMIT ? -STATIC_SCORE_LIMIT
+                                         : score;
+}
+
 // The terms of the evaluation, in the order of EvalWeights.
 enum EvalTerm {
     TERM_TEMPO,            // once, for the colour about to move
@@ -49,6 +60,3 @@ struct EvalBreakdown {
 int evaluatePosition();
 // The same evaluation, also filling the breakdown.
 int evaluatePositionDetailed(EvalBreakdown& breakdown);
-// 1 when no pawn of the other colour stands in front of this pawn on its own or a
-// neighbouring file.
-int isPassedPawn(Colour colour, Square square);

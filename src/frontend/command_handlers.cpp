@@ -1,13 +1,16 @@
 #include "frontend/command_handlers.h"
 
-#include "board/attacks.h"
+#include <atomic>
+
+#include "board/position.h"
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
+#include "frontend/time_control.h"
+#include "search/search_driver.h"
 #include "search/trans_table.h"
 #include "support/text_utils.h"
 
 int hashMegabytes = 0;
-int firstIsReady = 1;
 
 void handleUci() {
     hashMegabytes = 1;
@@ -15,6 +18,8 @@ void handleUci() {
     sendToGui("id author Vendrakel");
     sendToGui("option name Hash type spin default %d min 1 max 1024", hashMegabytes);
     sendToGui("option name Ponder type check default true");
+    sendToGui("option name Move Overhead type spin default %d min 0 max %d",
+              DEFAULT_MOVE_OVERHEAD_MS, MAX_MOVE_OVERHEAD_MS);
 }
 
 void handleSetOption() {
@@ -23,14 +28,35 @@ void handleSetOption() {
     if (at != nullptr) hashMegabytes = readDecimal(at + 11);
     if (hashMegabytes <= 0) hashMegabytes = 1;
     if (hashMegabytes > MAX_HASH_MEGABYTES) hashMegabytes = MAX_HASH_MEGABYTES;
+    at = findText(commandSlot.argumentText, "Move Overhead value ");
+    if (at != nullptr) {
+        const int overhead = readDecimal(at + 20);
+        moveOverheadMs = overhead < 0                      ? 0
+                         : overhead > MAX_MOVE_OVERHEAD_MS ? MAX_MOVE_OVERHEAD_MS
+                                                           : overhead;
+    }
 }
 
 void handleIsReady() {
-    if (firstIsReady == 1) {
-        firstIsReady = 0;
-        buildAttackTables();
-    }
-    resizeTransTable();
+    resizeTransTable(hashMegabytes);
+}
+
+// The search can be stopped from here on: only now may the reader see it running and take the
+// next line, and the slot be given back.
+static void searchStarted() {
+    bestMoveOwed.store(1, std::memory_order_release);
+    searchRunning.store(1, std::memory_order_release);
+    releaseCommandSlot();
+}
+
+void handleGo() {
+    const char sideLetter = "wb"[position.sideToMove];
+    SearchLimits limits{};
+    parseGoLimits(commandSlot.argumentText, sideLetter, limits);
+    parseUciLimits(commandSlot.argumentText, sideLetter, limits);
+    parseSearchMoves(commandSlot.argumentText, limits);
+    runSearch(limits, searchStarted);
+    searchRunning.store(0, std::memory_order_release);
 }
 
 void handleQuit() {

@@ -1,11 +1,11 @@
-// The small command handlers: identification, the Hash option, table preparation, quit.
+// The command handlers: identification, options, "go", table preparation, quit.
 #pragma once
 
-extern int hashMegabytes; // the "Hash" option, in megabytes
-extern int firstIsReady;  // 1 until the first "isready" has built the attack tables
+extern int hashMegabytes; // the "Hash" option, in megabytes; main thread only
 
 void handleUci();
 void handleSetOption();
 void handleIsReady();
+void handleGo();
 void handleQuit();
 void handleUciNewGame();

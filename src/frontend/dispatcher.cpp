@@ -4,6 +4,7 @@
 
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
+#include "search/search_limits.h"
 #include "support/log_book.h"
 #include "support/text_utils.h"
 
@@ -12,8 +13,10 @@ void applyDebugArgument(const char* argument) {
     if (equalsIgnoringCase(argument, "on")) debugMode.store(1, std::memory_order_release);
 }
 
-// A search that ended by itself while infinite or pondering still owes its one "bestmove";
-// any command but "stop" and "ponderhit" sends it before it runs.
+// A search that ended by itself while infinite or pondering still owes its one "bestmove". The
+// protocol allows it only after "stop" or "ponderhit", or once the GUI moves on: a command that
+// changes the position or starts something new sends it before it runs. "isready", "debug",
+// "uci" and unknown words leave it owed.
 static void payOwedBestMove() {
     if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(0);
 }
@@ -26,7 +29,7 @@ static void runGo() {
     // reader's "ponderhit": either we see infiniteSearch cleared, or the reader sees the
     // search over and hands "ponderhit" to the slot.
     searchRunning.store(0, std::memory_order_seq_cst);
-    if (searchLimits.infiniteSearch.load(std::memory_order_seq_cst) == 0 &&
+    if (searchState.infiniteSearch.load(std::memory_order_seq_cst) == 0 &&
         bestMoveOwed.exchange(0) == 1)
         engineCallbacks.onBestMove(0);
 }
@@ -46,29 +49,30 @@ int dispatchCommand() {
         if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(1);
     } else if (equalsIgnoringCase(word, "ponderhit")) {
         payOwedBestMove();
-    } else {
+    } else if (equalsIgnoringCase(word, "debug")) {
+        applyDebugArgument(argument);
+    } else if (equalsIgnoringCase(word, "isready")) {
+        engineCallbacks.onIsReady();
+        sendToGui("readyok");
+    } else if (equalsIgnoringCase(word, "position")) {
         payOwedBestMove();
-        if (equalsIgnoringCase(word, "debug")) {
-            applyDebugArgument(argument);
-        } else if (equalsIgnoringCase(word, "isready")) {
-            engineCallbacks.onIsReady();
-            sendToGui("readyok");
-        } else if (equalsIgnoringCase(word, "position")) {
-            engineCallbacks.onPosition(argument);
-        } else if (equalsIgnoringCase(word, "quit")) {
-            engineCallbacks.onQuit();
-            return 0; // the slot stays taken: nothing runs after "quit"
-        } else if (equalsIgnoringCase(word, "setoption")) {
-            engineCallbacks.onSetOption();
-        } else if (equalsIgnoringCase(word, "uci")) {
-            engineCallbacks.onUci();
-            sendToGui("uciok");
-        } else if (equalsIgnoringCase(word, "ucinewgame")) {
-            engineCallbacks.onUciNewGame();
-        } else if (debugMode.load(std::memory_order_acquire) == 1) {
-            writeLog("Error: Unknown command - \"%s\" \"%s\"", word, argument);
-        }
+        engineCallbacks.onPosition(argument);
+    } else if (equalsIgnoringCase(word, "quit")) {
+        payOwedBestMove();
+        engineCallbacks.onQuit();
+        return 0; // the slot stays taken: nothing runs after "quit"
+    } else if (equalsIgnoringCase(word, "setoption")) {
+        payOwedBestMove();
+        engineCallbacks.onSetOption();
+    } else if (equalsIgnoringCase(word, "uci")) {
+        engineCallbacks.onUci();
+        sendToGui("uciok");
+    } else if (equalsIgnoringCase(word, "ucinewgame")) {
+        payOwedBestMove();
+        engineCallbacks.onUciNewGame();
+    } else if (debugMode.load(std::memory_order_acquire) == 1) {
+        writeLog("Error: Unknown command - \"%s\" \"%s\"", word, argument);
     }
-    commandSlot.pending.store(0, std::memory_order_release);
+    releaseCommandSlot();
     return 1;
 }

@@ -12,11 +12,70 @@
 #include "frontend/command_handlers.h"
 #include "frontend/dispatcher.h"
 #include "frontend/frontend_state.h"
+#include "frontend/gui_output.h"
 #include "frontend/input_reader.h"
-#include "support/platform.h"
 #include "search/bench.h"
-#include "search/search_driver.h"
+#include "search/search_limits.h"
+#include "search/search_output.h"
 #include "search/search_report.h"
+#include "support/platform.h"
+
+namespace {
+
+constexpr char VERSION_TEXT[] = "Morvek 4.25";
+
+constexpr char USAGE_TEXT[] = "usage: morvek [MODE [ARGUMENTS...]]\n"
+                              "\n"
+                              "Without a mode the engine speaks UCI on standard input and output,\n"
+                              "as chess GUIs start it.\n"
+                              "\n"
+                              "Modes:\n"
+                              "  perft DEPTH [POSITION...]  leaf counts of the legal move tree\n"
+                              "  eval [POSITION...]         the static evaluation of a position\n"
+                              "  bench [DEPTH]              fixed-depth searches; prints the node "
+                              "signature\n"
+                              "  --help, -h                 this text\n"
+                              "  --version                  the engine's name and version\n"
+                              "\n"
+                              "POSITION is what follows \"position\" in UCI, for example\n"
+                              "  startpos moves e2e4   or   fen <FEN> [moves ...]\n";
+
+// The search's lines go out the one way protocol lines leave the engine.
+void sendSearchLineToGui(const char* line) {
+    sendToGui("%s", line);
+}
+
+// Standard input has ended and every command handed over has run: finish as "quit" does.
+int finishAfterEndOfInput() {
+    if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(0);
+    engineCallbacks.onQuit();
+    return 0;
+}
+
+int runUciLoop() {
+    std::setbuf(stdout, nullptr);
+    std::setbuf(stdin, nullptr);
+    // A "go" before any "position" or "isready" still searches a real position.
+    resetPosition();
+    handlePosition("startpos");
+
+    searchRunning.store(0, std::memory_order_release);
+    releaseCommandSlot();
+    registerEngineCallbacks();
+    searchOutput = sendSearchLineToGui;
+    startThread(inputReaderThread, nullptr);
+
+    for (;;) {
+        if (dispatchCommand() == 0) return 0;
+        // inputClosed first: the reader hands over its last line before it marks the end.
+        if (inputClosed.load(std::memory_order_acquire) == 1 &&
+            commandSlot.pending.load(std::memory_order_acquire) == 0)
+            return finishAfterEndOfInput();
+        waitForCommandOrEnd();
+    }
+}
+
+} // namespace
 
 void registerEngineCallbacks() {
     engineCallbacks.onGo = handleGo;
@@ -29,41 +88,21 @@ void registerEngineCallbacks() {
     engineCallbacks.onUciNewGame = handleUciNewGame;
 }
 
-// Standard input has ended and every command handed over has run: finish as "quit" does.
-static int finishAfterEndOfInput() {
-    if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(0);
-    engineCallbacks.onQuit();
-    return 0;
-}
-
-static int runUciLoop() {
-    std::setbuf(stdout, nullptr);
-    std::setbuf(stdin, nullptr);
-    // A "go" before any "position" or "isready" still searches a real position.
-    ensureBoardTables();
-    resetPosition();
-    handlePosition("startpos");
-
-    searchRunning.store(0, std::memory_order_release);
-    commandSlot.pending.store(0, std::memory_order_release);
-    registerEngineCallbacks();
-    startThread(inputReaderThread, nullptr);
-
-    for (;;) {
-        if (dispatchCommand() == 0) return 0;
-        // inputClosed first: the reader hands over its last line before it marks the end.
-        if (inputClosed.load(std::memory_order_acquire) == 1 &&
-            commandSlot.pending.load(std::memory_order_acquire) == 0)
-            return finishAfterEndOfInput();
-        sleepMilliseconds(10);
-    }
-}
-
 int runMorvek(int argc, char** argv) {
-    if (argc > 1) {
-        if (std::strcmp(argv[1], "perft") == 0) return runPerftCommand(argc, argv);
-        if (std::strcmp(argv[1], "eval") == 0) return runEvalCommand(argc, argv);
-        if (std::strcmp(argv[1], "bench") == 0) return runBenchCommand(argc, argv);
+    initBoardTables();
+    if (argc <= 1) return runUciLoop();
+    const char* mode = argv[1];
+    if (std::strcmp(mode, "perft") == 0) return runPerftCommand(argc, argv);
+    if (std::strcmp(mode, "eval") == 0) return runEvalCommand(argc, argv);
+    if (std::strcmp(mode, "bench") == 0) return runBenchCommand(argc, argv);
+    if (std::strcmp(mode, "--help") == 0 || std::strcmp(mode, "-h") == 0) {
+        std::fputs(USAGE_TEXT, stdout);
+        return 0;
     }
-    return runUciLoop();
+    if (std::strcmp(mode, "--version") == 0) {
+        std::printf("%s\n", VERSION_TEXT);
+        return 0;
+    }
+    std::fprintf(stderr, "morvek: unknown mode \"%s\"\n\n%s", mode, USAGE_TEXT);
+    return 2;
 }

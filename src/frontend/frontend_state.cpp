@@ -1,9 +1,50 @@
 #include "frontend/frontend_state.h"
 
+#include <condition_variable>
+#include <mutex>
+
+#include "search/search_limits.h"
+
 CommandSlot commandSlot;
 std::atomic<int> searchRunning{0};
-std::atomic<int> debugMode{0};
 std::atomic<int> bestMoveOwed{0};
-std::atomic<int> inputClosed{0};
-SearchLimits searchLimits;
 EngineCallbacks engineCallbacks;
+
+// Both threads wait on one condition: a store is made, then the lock is taken and let go before
+// the wake-up, so a waiter that tested the flag just before the store is already asleep and is
+// woken, and one that tests after it sees the store.
+static std::mutex handOffMutex;
+static std::condition_variable handOffChanged;
+
+static void wakeTheOther() {
+    { std::lock_guard<std::mutex> lock(handOffMutex); }
+    handOffChanged.notify_all();
+}
+
+void handOverCommand() {
+    commandSlot.pending.store(1, std::memory_order_release);
+    wakeTheOther();
+}
+
+void releaseCommandSlot() {
+    commandSlot.pending.store(0, std::memory_order_release);
+    wakeTheOther();
+}
+
+void wakeMainThread() {
+    wakeTheOther();
+}
+
+void waitForCommandOrEnd() {
+    std::unique_lock<std::mutex> lock(handOffMutex);
+    handOffChanged.wait(lock, [] {
+        return commandSlot.pending.load(std::memory_order_acquire) != 0 ||
+               inputClosed.load(std::memory_order_acquire) != 0;
+    });
+}
+
+void waitForFreeSlot() {
+    std::unique_lock<std::mutex> lock(handOffMutex);
+    handOffChanged.wait(lock,
+                        [] { return commandSlot.pending.load(std::memory_order_acquire) == 0; });
+}

@@ -1,13 +1,14 @@
 // State shared by the reader thread and the main thread: the command slot, the front-end
-// flags, the limits of the current search and the engine's callbacks.
+// flags and the engine's callbacks. The search's own flags (stop, infinite, end of input) live
+// in search/search_limits.h, debug mode in support/log_book.h.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "support/text_utils.h"
+
 constexpr int TEXT_BUFFER_BYTES = 16384;
-// Input lines up to 1 MiB are taken whole; longer ones are dropped.
-constexpr int MAX_LINE_BYTES = 1 << 20;
 
 // The hand-off of one command from the reader to the main thread. The reader writes both
 // buffers before it sets pending (release); the main thread reads them only while pending is
@@ -19,32 +20,23 @@ struct CommandSlot {
 };
 extern CommandSlot commandSlot;
 
+// The hand-off's two directions, each a store with the order above followed by a wake-up of
+// the other thread, so that neither polls. The reader hands a line over; the main thread gives
+// the slot back.
+void handOverCommand();
+void releaseCommandSlot();
+// The main thread sleeps until a command waits or standard input has ended; the reader sleeps
+// until the slot is free again.
+void waitForCommandOrEnd();
+void waitForFreeSlot();
+// Wakes the main thread after inputClosed has been set.
+void wakeMainThread();
+
 // 1 while handleGo searches; written by the main thread, read by the reader.
 extern std::atomic<int> searchRunning;
-// 1 after "debug on"; written by either thread, read by both.
-extern std::atomic<int> debugMode;
 // 1 from the start of each "go" until its one "bestmove" line has been sent; whoever sends
 // it takes the flag with an exchange, so a search is never answered twice.
 extern std::atomic<int> bestMoveOwed;
-// 1 once standard input has ended; set by the reader, read by the main loop and the poll.
-extern std::atomic<int> inputClosed;
-
-// Limits and counters of the current search. Only stopRequested and infiniteSearch cross
-// threads (the reader sets the first to 1 and clears the second on "ponderhit").
-struct SearchLimits {
-    int timeLimitMs;                 // planned time, at least 1
-    uint32_t startTick;              // tick count when the search started
-    std::atomic<int> infiniteSearch; // "infinite" or "ponder": no clock test, answer deferred
-    std::atomic<int> stopRequested;  // 1 once the search must end
-    int nodeCountLow;                // nodes since the last time test, 0..4095
-    int nodeCountHigh;               // nodes in units of 1024, grows by 4 per time test
-    // Standard UCI limits beyond the clock; 0 when not given.
-    int clockLimited;  // 0 when depth, movetime or nodes replace the clock
-    int depthLimit;    // last iteration to run
-    int moveTimeMs;    // fixed time for this move
-    int64_t nodeLimit; // stop once this many nodes are counted
-};
-extern SearchLimits searchLimits;
 
 // The front end knows the engine only through these entries, filled once before the reader
 // thread starts.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "frontend/frontend_state.h"
-#include "support/platform.h"
 #include "support/log_book.h"
+#include "support/platform.h"
 
 // Both threads send lines; one lock keeps each line whole and the log in the same order.
 static std::mutex outputMutex;

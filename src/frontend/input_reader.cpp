@@ -9,8 +9,9 @@
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
 #include "frontend/line_normaliser.h"
-#include "support/platform.h"
+#include "search/search_limits.h"
 #include "support/log_book.h"
+#include "support/platform.h"
 #include "support/text_utils.h"
 
 // A line that arrives while a search runs: answered here, or it stops the search and waits in
@@ -26,21 +27,20 @@ static void handleDuringSearch(const char* word, const char* argument) {
         // The search may have ended by itself just before, with the dispatcher seeing it still
         // pondering; then the "ponderhit" row of the dispatcher must send the owed answer.
         // Both sides use the single total order of seq_cst, so one sees the other's store.
-        searchLimits.infiniteSearch.store(0, std::memory_order_seq_cst);
-        if (searchRunning.load(std::memory_order_seq_cst) == 0)
-            commandSlot.pending.store(1, std::memory_order_release);
+        searchState.infiniteSearch.store(0, std::memory_order_seq_cst);
+        if (searchRunning.load(std::memory_order_seq_cst) == 0) handOverCommand();
     } else if (equalsIgnoringCase(word, "stop")) {
-        searchLimits.stopRequested.store(1, std::memory_order_release);
+        searchState.stopRequested.store(1, std::memory_order_release);
         if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(1);
     } else {
-        searchLimits.stopRequested.store(1, std::memory_order_release);
-        commandSlot.pending.store(1, std::memory_order_release);
+        searchState.stopRequested.store(1, std::memory_order_release);
+        handOverCommand();
     }
 }
 
 static void handOver(const std::string& line) {
     if (debugMode.load(std::memory_order_acquire) == 1) writeLog("Received: \"%s\"", line.c_str());
-    while (commandSlot.pending.load(std::memory_order_acquire) != 0) sleepMilliseconds(10);
+    waitForFreeSlot();
 
     // The normaliser leaves single blanks, so the first one ends the command word.
     size_t blank = line.find(' ');
@@ -52,7 +52,7 @@ static void handOver(const std::string& line) {
     commandSlot.argumentText[line.size() - argumentStart] = '\0';
 
     if (searchRunning.load(std::memory_order_acquire) == 0)
-        commandSlot.pending.store(1, std::memory_order_release);
+        handOverCommand();
     else
         handleDuringSearch(commandSlot.commandWord, commandSlot.argumentText);
 }
@@ -61,9 +61,10 @@ static void handOver(const std::string& line) {
 // is stopped; the main loop then finishes what was handed over and ends as after "quit".
 static void endOfInput() {
     inputClosed.store(1, std::memory_order_release);
+    wakeMainThread();
     if (searchRunning.load(std::memory_order_acquire) == 1 &&
-        searchLimits.infiniteSearch.load(std::memory_order_acquire) == 1)
-        searchLimits.stopRequested.store(1, std::memory_order_release);
+        searchState.infiniteSearch.load(std::memory_order_acquire) == 1)
+        searchState.stopRequested.store(1, std::memory_order_release);
 }
 
 int inputReaderThread(void*) {

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/frontend_state.h"
-#include "support/platform.h"
-#include "search/node_search.h"
+#include "board/move_text.h"
+#include "search/scores.h"
 #include "support/text_utils.h"
+
+int moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
 
 // The number behind a key found anywhere in the text (exact bytes), 0 when the key is absent.
 static int valueBehindKey(const char* text, const char* key) {
@@ -17,7 +18,7 @@ static int valueBehindKey(const char* text, const char* key) {
     return at == nullptr ? 0 : readDecimal(at + std::strlen(key));
 }
 
-int parseGoLimits(const char* goArguments, char sideLetter) {
+void parseGoLimits(const char* goArguments, char sideLetter, SearchLimits& limits) {
     char key[16];
     std::snprintf(key, sizeof key, "%ctime ", sideLetter);
     int64_t time = valueBehindKey(goArguments, key);
@@ -28,16 +29,15 @@ int parseGoLimits(const char* goArguments, char sideLetter) {
 
     // 64-bit, so that absurd clock values cannot overflow; for any clock a GUI sends this is
     // the same arithmetic as in 32 bits, the division truncating toward zero.
-    int64_t reserve = time - 3000 - increment;
+    int64_t reserve = time - moveOverheadMs - increment;
     int64_t limit = increment + reserve / movesToGo;
     if (limit > reserve) limit = reserve;
     if (limit <= 0) limit = 1;
     if (limit > INT_MAX) limit = INT_MAX;
 
-    int infinite =
+    limits.timeLimitMs = static_cast<int>(limit);
+    limits.infinite =
         findText(goArguments, "infinite") != nullptr || findText(goArguments, "ponder") != nullptr;
-    searchLimits.infiniteSearch.store(infinite, std::memory_order_release);
-    return static_cast<int>(limit);
 }
 
 // The number in the token after the whole word key; false when the word is absent or not
@@ -69,58 +69,55 @@ static long long clampTo(long long value, long long low, long long high) {
     return value < low ? low : (value > high ? high : value);
 }
 
-void parseUciLimits(const char* goArguments, char sideLetter) {
+void parseUciLimits(const char* goArguments, char sideLetter, SearchLimits& limits) {
     long long value = 0;
     int given = 0;
-    searchLimits.depthLimit = 0;
-    searchLimits.moveTimeMs = 0;
-    searchLimits.nodeLimit = 0;
+    limits.depthLimit = 0;
+    limits.moveTimeMs = 0;
+    limits.nodeLimit = 0;
     // A limit of zero or less would mean "none"; it is taken as the smallest real limit.
     if (numberAfterWord(goArguments, "depth", value)) {
-        searchLimits.depthLimit = static_cast<int>(clampTo(value, 1, MAX_PLY));
+        limits.depthLimit = static_cast<int>(clampTo(value, 1, MAX_PLY));
         given = 1;
     }
     if (numberAfterWord(goArguments, "movetime", value)) {
-        searchLimits.moveTimeMs = static_cast<int>(clampTo(value, 1, INT_MAX));
+        limits.moveTimeMs = static_cast<int>(clampTo(value, 1, INT_MAX));
         given = 1;
     }
     if (numberAfterWord(goArguments, "nodes", value)) {
-        searchLimits.nodeLimit = clampTo(value, 1, INT64_MAX);
+        limits.nodeLimit = clampTo(value, 1, INT64_MAX);
         given = 1;
     }
+    // A mate search replaces the clock; any mate score ends the search after its iteration.
+    if (numberAfterWord(goArguments, "mate", value)) given = 1;
     char key[16];
     std::snprintf(key, sizeof key, "%ctime ", sideLetter);
-    searchLimits.clockLimited = (given == 0 || findText(goArguments, key) != nullptr) ? 1 : 0;
+    limits.clockLimited = (given == 0 || findText(goArguments, key) != nullptr) ? 1 : 0;
 }
 
-// The test made once per 4096 nodes: the end of input, the clock and the fixed move time.
-static void testLimitsByTime() {
-    int infinite = searchLimits.infiniteSearch.load(std::memory_order_acquire);
-    if (infinite == 1) {
-        // Nobody is left to send "stop" to an infinite or ponder search.
-        if (inputClosed.load(std::memory_order_acquire) == 1)
-            searchLimits.stopRequested.store(1, std::memory_order_release);
-        return;
+void parseSearchMoves(const char* goArguments, SearchLimits& limits) {
+    limits.searchMoveCount = 0;
+    const char* at = goArguments;
+    bool listing = false;
+    char token[8];
+    while (*at != '\0') {
+        while (*at == ' ') ++at;
+        const char* start = at;
+        while (*at != '\0' && *at != ' ') ++at;
+        const auto length = static_cast<size_t>(at - start);
+        if (length == 0) break;
+        if (!listing) {
+            listing = length == 11 && std::memcmp(start, "searchmoves", 11) == 0;
+            continue;
+        }
+        // The list runs up to the first token that is no move text: the next parameter.
+        if (length > 5) break;
+        std::memcpy(token, start, length);
+        token[length] = '\0';
+        Move move = NO_MOVE;
+        const TextMoveResult result = readTextMove(token, move);
+        if (result == TextMoveResult::Malformed) break;
+        if (result == TextMoveResult::Played && limits.searchMoveCount < MAX_MOVES)
+            limits.searchMoves[limits.searchMoveCount++] = move;
     }
-    uint32_t elapsed = tickCount() - searchLimits.startTick; // wraps harmlessly
-    if (searchLimits.clockLimited == 1 &&
-        elapsed >= static_cast<uint32_t>(searchLimits.timeLimitMs))
-        searchLimits.stopRequested.store(1, std::memory_order_release);
-    if (searchLimits.moveTimeMs > 0 && elapsed >= static_cast<uint32_t>(searchLimits.moveTimeMs))
-        searchLimits.stopRequested.store(1, std::memory_order_release);
-}
-
-int pollSearchLimits() {
-    int stop = searchLimits.stopRequested.load(std::memory_order_acquire);
-    if (stop != 0) return stop;
-    if (++searchLimits.nodeCountLow > 4095) {
-        searchLimits.nodeCountHigh += 4;
-        searchLimits.nodeCountLow -= 4096;
-        testLimitsByTime();
-    }
-    if (searchLimits.nodeLimit != 0 &&
-        int64_t{searchLimits.nodeCountHigh} * 1024 + searchLimits.nodeCountLow >=
-            searchLimits.nodeLimit)
-        searchLimits.stopRequested.store(1, std::memory_order_release);
-    return searchLimits.stopRequested.load(std::memory_order_acquire);
 }

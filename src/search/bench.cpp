@@ -5,16 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/hash_keys.h"
 #include "board/move_text.h"
 #include "board/position_setup.h"
-#include "frontend/command_handlers.h"
-#include "frontend/frontend_state.h"
-#include "support/platform.h"
-#include "search/node_search.h"
 #include "search/search_driver.h"
+#include "search/search_limits.h"
 #include "search/search_report.h"
 #include "search/trans_table.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -46,10 +43,6 @@ constexpr BenchPosition BenchPositions[] = {
     {"wrong bishop", "fen 8/8/8/2k5/8/P7/1B6/1K6 w - - 0 1"},
 };
 
-uint64_t searchedNodes() {
-    return static_cast<uint64_t>(searchLimits.nodeCountHigh) * 1024 + searchLimits.nodeCountLow;
-}
-
 } // namespace
 
 int runBenchCommand(int argc, char** argv) {
@@ -58,9 +51,10 @@ int runBenchCommand(int argc, char** argv) {
     if (depth < 1) depth = 1;
     if (depth > MAX_PLY) depth = MAX_PLY;
 
-    ensureBoardTables();
     reportsEnabled = 0;
-    hashMegabytes = BENCH_HASH_MEGABYTES;
+    SearchLimits limits{};
+    limits.timeLimitMs = 1;
+    limits.depthLimit = depth;
 
     uint64_t totalNodes = 0;
     const uint32_t benchStart = tickCount();
@@ -71,17 +65,16 @@ int runBenchCommand(int argc, char** argv) {
         // all-zero table as a new allocation and spares the heap and the page faults.
         if (number == 1 || transTable == nullptr) {
             releaseTransTable();
-            resizeTransTable();
+            resizeTransTable(BENCH_HASH_MEGABYTES);
         } else {
-            std::memset(transTable, 0, static_cast<size_t>(entryCount) * sizeof(TTEntry));
+            clearTransTable();
         }
         handlePosition(bench.setup);
-        std::snprintf(commandSlot.argumentText, sizeof commandSlot.argumentText, "depth %d", depth);
 
         const uint32_t start = tickCount();
-        handleGo();
+        runSearch(limits, nullptr);
         const uint32_t time = tickCount() - start;
-        const uint64_t nodes = searchedNodes();
+        const auto nodes = static_cast<uint64_t>(searchedNodes());
         totalNodes += nodes;
 
         char score[64];
@@ -99,7 +92,6 @@ int runBenchCommand(int argc, char** argv) {
                 time, static_cast<unsigned long long>(nps));
     std::fflush(stdout);
 
-    bestMoveOwed.store(0);
     releaseTransTable();
     return 0;
 }

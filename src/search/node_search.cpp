@@ -1,12 +1,14 @@
 #include "search/node_search.h"
 
 #include "board/attacks.h"
+#include "board/history_draw.h"
 #include "board/make_move.h"
+#include "board/move_fit.h"
 #include "eval/endgame_draws.h"
-#include "frontend/frontend_state.h"
-#include "frontend/time_control.h"
-#include "search/move_ordering.h"
-#include "search/quiescence.h"
+#include "eval/endgame_scores.h"
+#include "eval/evaluation.h"
+#include "search/killers.h"
+#include "search/search_limits.h"
 #include "search/trans_table.h"
 
 SearchFrame searchFrames[SEARCH_FRAMES];
@@ -15,18 +17,8 @@ int selDepth;
 
 namespace {
 
-// Scores beyond this mark a move that has already scored at the node (mates excluded).
-constexpr int SCORED = -31000;
 // Futility margin: one pawn.
 constexpr int FUTILITY_MARGIN = 256;
-
-inline Square kingSquare(Colour colour) {
-    return position.pieceList[colour][KING][0];
-}
-
-inline int stopIsRequested() {
-    return searchLimits.stopRequested.load(std::memory_order_acquire);
-}
 
 // Both keep the arrays' bounds even for a line that fills every index.
 inline void copyOfferedLine(const Move* from, Move* to, int first) {
@@ -48,7 +40,142 @@ inline int takeBack(MoveStackEntry* slot, int result) {
     return result;
 }
 
+// The node's stages, as tryMove sees them in the frame.
+constexpr int16_t STAGE_NULL = 0;
+constexpr int16_t STAGE_PRINCIPAL = 1;
+constexpr int16_t STAGE_HASH = 2;
+constexpr int16_t STAGE_CAPTURE = 3;
+constexpr int16_t STAGE_KILLER = 4;
+constexpr int16_t STAGE_REST = 5;
+
+inline int tryAt(SearchFrame& frame, Move move, int16_t stage) {
+    position.stackTop->move = move;
+    frame.stage = stage;
+    return tryMove(frame);
+}
+
+// Tries a list entry and marks it tried.
+inline int tryEntry(SearchFrame& frame, int index, int16_t stage) {
+    const int result = tryAt(frame, frame.moveList.moves[index], stage);
+    frame.moveList.moves[index] = NO_MOVE;
+    return result;
+}
+
+inline void strikeOut(MoveList& list, Move move) {
+    for (int i = 0; i < list.count; ++i)
+        if (list.moves[i] == move) list.moves[i] = NO_MOVE;
+}
+
 } // namespace
+
+// The starting score of a node at the horizon. Called before searchNode swaps the sides, so the
+// scorers still see the side that has just moved in sideToMove: their values are negated for
+// the side to move at the node.
+int standPat(int alpha, int beta, int balance) {
+    int endingScore = 0;
+    if (scoreKnownEnding(endingScore)) return -endingScore;
+
+    const int material = -balance;
+    if (material - LAZY_MARGIN >= beta) return beta;
+    if (material + LAZY_MARGIN <= alpha) return alpha;
+    return clampStaticScore(material - evaluatePosition());
+}
+
+int searchMoves(SearchFrame& frame) {
+    MoveList& list = frame.moveList;
+
+    // null move
+    if (position.pieceTotal > 3 && frame.depth > 1 && frame.beta <= MATE_SCORE) {
+        position.stackTop->move = NULL_MOVE;
+        frame.stage = STAGE_NULL;
+        if (tryNullMove(frame)) return 1;
+    }
+
+    list.count = 0;
+    bool tacticalGenerated = false;
+    bool quietGenerated = false;
+
+    // principal-variation move, from the previous iteration's line through this position
+    const Move principal = frame.parentLine[ply];
+    if (principal != NO_MOVE) {
+        if (tryAt(frame, principal, STAGE_PRINCIPAL)) return 1;
+        generatePromotions(list);
+        generateCaptures(list);
+        tacticalGenerated = true;
+        if ((principal & MOVE_TACTICAL_BITS) == 0) {
+            generateQuietMoves(list);
+            quietGenerated = true;
+        }
+        strikeOut(list, principal);
+    }
+
+    // hash move; not compared with the principal-variation move
+    if (frame.depth > 0) {
+        const Move hashMove = transTableMove();
+        if (hashMove != NULL_MOVE && hashMove != NO_MOVE &&
+            (position.board[moveFrom(hashMove)].piece == movedPiece(hashMove) ||
+             (hashMove & MOVE_PROMOTION)) &&
+            fitsBoard(hashMove)) {
+            if (tryAt(frame, hashMove, STAGE_HASH)) return 1;
+            if (!tacticalGenerated) {
+                generatePromotions(list);
+                generateCaptures(list);
+                tacticalGenerated = true;
+            }
+            if (!quietGenerated && (hashMove & MOVE_TACTICAL_BITS) == 0) {
+                generateQuietMoves(list);
+                quietGenerated = true;
+            }
+            strikeOut(list, hashMove);
+        }
+    }
+
+    // captures and promotions, recaptures first
+    if (!tacticalGenerated) {
+        generatePromotions(list);
+        generateCaptures(list);
+    }
+    const Move previous = (position.stackTop - 1)->move;
+    if (previous & MOVE_TACTICAL_BITS) {
+        const Square target = moveTo(previous);
+        for (int i = 0; i < list.count; ++i) {
+            const Move move = list.moves[i];
+            if ((move & MOVE_TACTICAL_BITS) && moveTo(move) == target &&
+                tryEntry(frame, i, STAGE_CAPTURE))
+                return 1;
+        }
+    }
+    for (int i = 0; i < list.count; ++i)
+        if ((list.moves[i] & MOVE_TACTICAL_BITS) && tryEntry(frame, i, STAGE_CAPTURE)) return 1;
+
+    if (frame.depth <= 0) return 0;
+
+    // killer moves; a deeper node may push into this ply's list while one is searched
+    if (!quietGenerated) generateQuietMoves(list);
+    const Move* killers = killerLists[ply];
+    for (int k = 0; k < KILLER_SLOTS;) {
+        const Move killer = killers[k];
+        // pushes fill the lists from the front, so the first empty slot ends the used part
+        if (killer == NO_MOVE) break;
+        if (position.board[moveFrom(killer)].piece != movedPiece(killer)) {
+            ++k;
+            continue;
+        }
+        int index = 0;
+        while (index < list.count && list.moves[index] != killer) ++index;
+        if (index == list.count) {
+            ++k;
+            continue;
+        }
+        if (tryEntry(frame, index, STAGE_KILLER)) return 1;
+        k = killers[k] == killer ? k + 1 : 0;
+    }
+
+    // everything left, in generation order
+    for (int i = 0; i < list.count; ++i)
+        if (list.moves[i] != NO_MOVE && tryEntry(frame, i, STAGE_REST)) return 1;
+    return 0;
+}
 
 int materialGain(Move move) {
     if ((move & MOVE_TACTICAL_BITS) == 0) return 0;
@@ -119,8 +246,7 @@ int tryMove(SearchFrame& frame) {
     // Only a child of positive depth probes the table. At depth 2 and more every child does, and
     // the tests below hide the load; at depth 1 only an extended move's child does.
     if (frame.depth > 1) prefetchEntry();
-    if (isSquareAttacked(position.otherSide, kingSquare(position.sideToMove)))
-        return takeBack(slot, 0);
+    if (!moverKingIsSafe()) return takeBack(slot, 0);
 
     // draw by history or by a recognised ending: scores 0 without a search
     if (isDrawByHistory() || isRecognizedDraw()) {
@@ -149,7 +275,7 @@ int tryMove(SearchFrame& frame) {
     if (ply > MAX_PLY - 1) return takeBack(slot, 0);
 
     // zero-window scout once a move has scored at a node with an open window
-    if (frame.best > SCORED && frame.beta - frame.alpha != 1) {
+    if (frame.best > -MATE_BOUND && frame.beta - frame.alpha != 1) {
         ++ply;
         ++position.stackTop;
         frame.line[ply] = NO_MOVE;
@@ -194,8 +320,7 @@ int tryNullMove(SearchFrame& frame) {
 
     makeMove(slot);
     if (frame.depth > 3) prefetchEntry(); // the child searches at depth - 3
-    if (isSquareAttacked(position.otherSide, kingSquare(position.sideToMove)))
-        return takeBack(slot, 0);
+    if (!moverKingIsSafe()) return takeBack(slot, 0);
     if (ply > MAX_PLY - 1) return takeBack(slot, 0);
 
     ++ply;

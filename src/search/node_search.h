@@ -1,16 +1,15 @@
-// The fail-hard principal-variation node search.
+// The fail-hard principal-variation node search: the node, its staged move loop, the moves'
+// search and the stand pat at the horizon.
 #pragma once
 
 #include <cstdint>
 
 #include "board/move_generation.h"
 #include "board/position.h"
+#include "search/scores.h"
 
-constexpr int MAX_PLY = 62;       // deepest ply searched
-constexpr int SEARCH_FRAMES = 63; // plies 0..62; frame 0 is the root's
-constexpr int LINE_LENGTH = 64;
-constexpr int MATE_SCORE = 32000;     // a side mated at ply p scores p - 32000
-constexpr int INFINITE_SCORE = 32001; // the open window is -32001..32001
+// Two pawns: material this far outside the window decides without the positional evaluation.
+constexpr int LAZY_MARGIN = 512;
 
 // One frame per ply, scores in 16 bits as the search keeps them.
 struct SearchFrame {
@@ -34,6 +33,9 @@ extern int selDepth; // deepest ply a full-window search reached in the current 
 // caller has made the move, advanced stackTop and ply; balance is the material after the move
 // for the side that made it; the node's best line goes to parentLine from index ply on.
 int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine);
+// Tries the node's moves stage by stage (null move, principal variation, hash move, captures
+// with recaptures first, killers, the rest); 1 once a move ended the loop (cutoff or stop).
+int searchMoves(SearchFrame& frame);
 // Makes and searches the move in the slot at stackTop; 1 ends the node's move loop (cutoff or
 // stop).
 int tryMove(SearchFrame& frame);
@@ -43,3 +45,6 @@ int tryNullMove(SearchFrame& frame);
 int moveExtension(SearchFrame& frame);
 // Material the move wins for the side making it.
 int materialGain(Move move);
+// The starting score of a node of remaining depth 0 or less, for the side to move there;
+// alpha, beta and balance as searchNode received them.
+int standPat(int alpha, int beta, int balance);

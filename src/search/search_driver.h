@@ -1,41 +1,13 @@
-// The "go" handler: iterative deepening with aspiration windows over the root moves.
+// The search's entry: iterative deepening with aspiration windows over the root moves.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
+#include "search/root_moves.h"
+#include "search/search_limits.h"
 
-#include "board/move_generation.h"
-#include "board/position.h"
-#include "search/node_search.h"
-
-// One legal move of the root position.
-struct RootMove {
-    int32_t score; // from the root side's view, from the move's last finished search
-    Move move;
-    Move line[LINE_LENGTH]; // principal variation, the root move first, ended by NO_MOVE
-};
-
-// Root bookkeeping of the current (or last) search; the main thread writes all of it and the
-// reports read it after the search too.
-extern RootMove rootMoves[MAX_MOVES]; // the legal root moves, best first once rotated or sorted
-extern int rootMoveCount;             // entries in use; 0 when the root has no legal move
-extern RootMove* reportedRoot;        // the entry the reports show; normally rootMoves[0]
-extern int iterationDepth;            // the current iteration, 1..62 (63 after the last)
-extern int easyMove;                  // 1 while the best move led by more than 383 early on
-
-// reportedRoot's best move (low 32 bits) and ponder move (high 32 bits), NO_MOVE for none.
-// Written whole by the main thread whenever the answer may have changed; the reader thread
-// answers "stop" during a search from it alone.
-extern std::atomic<uint64_t> publishedBestMove;
-
-void handleGo();
-// Fills rootMoves from the position, using the root frame's moveList as scratch space.
-void generateRootMoves();
-// Stable bubble sort of entries first..last by score, highest first.
-void sortRootMoves(int first, int last);
-// Material of sideToMove minus that of otherSide, kings excluded.
-int materialBalance();
+// Searches the current position within the limits, sending its reports through searchOutput.
+// Once the search has reset its stop flag, counters and killers and published a first answer,
+// it calls started (when given): from then on a "stop" reaches it. Returns when the search has
+// ended; the result stays in rootMoves and reportedRoot.
+void runSearch(const SearchLimits& limits, void (*started)());
 // 1 when the search must end after the iteration just completed.
 int stopAfterIteration();
-// Publishes reportedRoot's best and ponder move (the first root move while no line exists).
-void publishBestMove();

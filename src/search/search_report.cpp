@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "board/move_text.h"
-#include "frontend/frontend_state.h"
-#include "frontend/gui_output.h"
-#include "support/platform.h"
 #include "search/node_search.h"
-#include "search/search_driver.h"
+#include "search/root_moves.h"
+#include "search/search_limits.h"
+#include "search/search_output.h"
 
 int reportsEnabled = 1;
 
@@ -29,9 +28,9 @@ void copyMoveText(Move move, char* out) {
 } // namespace
 
 void formatScore(int score, char* out) {
-    if (score < -31000)
+    if (score < -MATE_BOUND)
         std::snprintf(out, SCORE_TEXT_BYTES, "mate %d", (-MATE_SCORE - score) / 2);
-    else if (score > 31000)
+    else if (score > MATE_BOUND)
         std::snprintf(out, SCORE_TEXT_BYTES, "mate %d", (INFINITE_SCORE - score) / 2);
     else
         std::snprintf(out, SCORE_TEXT_BYTES, "cp %d", score * 100 / 256);
@@ -41,9 +40,8 @@ void reportInfo(int kind) {
     publishBestMove();
     if (!reportsEnabled) return;
 
-    const int64_t nodes =
-        static_cast<int64_t>(searchLimits.nodeCountHigh) * 1024 + searchLimits.nodeCountLow;
-    const uint32_t time = tickCount() - searchLimits.startTick;
+    const int64_t nodes = searchedNodes();
+    const uint32_t time = searchElapsedMs();
     const int64_t nps = time != 0 ? nodes / time * 1000 : 0;
 
     char scoreText[SCORE_TEXT_BYTES + 16];
@@ -60,9 +58,9 @@ void reportInfo(int kind) {
                                     i == 0 ? " pv " : " ", moveToText(reportedRoot->line[i]));
     }
 
-    sendToGui("info depth %d seldepth %d score %s time %u nodes %lld nps %lld%s", iterationDepth,
-              selDepth, scoreText, time, static_cast<long long>(nodes), static_cast<long long>(nps),
-              lineText);
+    sendSearchLine("info depth %d seldepth %d score %s time %u nodes %lld nps %lld%s",
+                   iterationDepth, selDepth, scoreText, time, static_cast<long long>(nodes),
+                   static_cast<long long>(nps), lineText);
 }
 
 void reportBestMove(int kind) {
@@ -73,25 +71,19 @@ void reportBestMove(int kind) {
         best = static_cast<Move>(publishedBestMove.load(std::memory_order_acquire));
     } else {
         reportInfo(0);
-        if (reportedRoot != nullptr && (reportedRoot->line[0] & NO_MOVE) == 0) {
-            best = reportedRoot->line[0];
-            ponder = reportedRoot->line[1];
-        } else if (reportedRoot != nullptr && rootMoveCount > 0) {
-            // no line recorded yet: the first root move rather than no move at all
-            best = rootMoves[0].move;
-        }
+        answerMoves(best, ponder);
     }
 
     char bestText[MOVE_TEXT_BYTES];
     copyMoveText(best, bestText);
     if (bestText[0] == '\0') {
-        sendToGui("bestmove 0000");
+        sendSearchLine("bestmove 0000");
         return;
     }
     char ponderText[MOVE_TEXT_BYTES];
     copyMoveText(ponder, ponderText);
     if (ponderText[0] != '\0')
-        sendToGui("bestmove %s ponder %s", bestText, ponderText);
+        sendSearchLine("bestmove %s ponder %s", bestText, ponderText);
     else
-        sendToGui("bestmove %s", bestText);
+        sendSearchLine("bestmove %s", bestText);
 }

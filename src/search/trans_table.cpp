@@ -1,9 +1,8 @@
 #include "search/trans_table.h"
 
 #include <cstdlib>
+#include <cstring>
 
-#include "board/hash_keys.h"
-#include "frontend/command_handlers.h"
 #include "support/memory.h"
 
 TTEntry* transTable = nullptr;
@@ -63,22 +62,25 @@ void storeTransTable(int alpha, int beta, int depth, int score, Move move) {
 }
 
 void releaseTransTable() {
-    releaseKeyTable();
     std::free(transTable);
     transTable = nullptr;
     entryCount = 0;
     entryReciprocal = 0;
 }
 
-void resizeTransTable() {
+void clearTransTable() {
+    if (transTable != nullptr)
+        std::memset(transTable, 0, static_cast<size_t>(entryCount) * sizeof(TTEntry));
+}
+
+void resizeTransTable(int megabytes) {
     // Above the announced maximum the byte count would no longer fit 32 bits.
-    uint32_t megabytes = hashMegabytes < 0 ? 0u : static_cast<uint32_t>(hashMegabytes);
-    if (megabytes > MAX_HASH_MEGABYTES) megabytes = MAX_HASH_MEGABYTES;
-    uint32_t wanted = (megabytes << 20) / sizeof(TTEntry);
+    uint32_t size = megabytes < 0 ? 0u : static_cast<uint32_t>(megabytes);
+    if (size > MAX_HASH_MEGABYTES) size = MAX_HASH_MEGABYTES;
+    const uint32_t wanted = (size << 20) / static_cast<uint32_t>(sizeof(TTEntry));
     if (wanted == entryCount) return;
 
     releaseTransTable();
-    buildKeyTable(KEY_TABLE_BYTES);
     if (wanted == 0) return;
     // A refused allocation has been reported; the engine then runs without a table.
     transTable =

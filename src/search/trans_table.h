@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "support/prefetch.h"
 
 constexpr uint8_t BOUND_UPPER = 0;
 constexpr uint8_t BOUND_EXACT = 1;
@@ -26,10 +27,15 @@ extern uint32_t entryCount; // 0 while no table exists
 // index then takes two multiplications instead of a division.
 extern uint64_t entryReciprocal;
 
-// indexKey % entryCount, exact for every 32-bit key and count.
+// indexKey % entryCount, exact for every 32-bit key and count: the fraction indexKey /
+// entryCount in 64 fixed-point bits, times entryCount, holds the remainder in the bits above
+// 64. The product is taken by 32-bit halves of the fraction (f = h * 2^32 + l):
+// floor(f * n / 2^64) = floor((h * n + floor(l * n / 2^32)) / 2^32), with no 128-bit type.
 inline uint32_t slotIndex(uint32_t indexKey) {
     const uint64_t fraction = entryReciprocal * indexKey;
-    return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * entryCount) >> 64);
+    const uint64_t low = (fraction & 0xFFFFFFFFu) * entryCount;
+    const uint64_t high = (fraction >> 32) * entryCount;
+    return static_cast<uint32_t>((high + (low >> 32)) >> 32);
 }
 
 // The current position's slot (indexKey modulo entryCount); null while no table exists.
@@ -40,12 +46,15 @@ inline TTEntry* entryFor() {
 // Starts loading the current position's slot, so that a probe made a little later, once the
 // node is entered, does not wait for memory. Changes nothing.
 inline void prefetchEntry() {
-    if (transTable != nullptr) __builtin_prefetch(&transTable[slotIndex(position.keys.indexKey)]);
+    if (transTable != nullptr) prefetchMemory(&transTable[slotIndex(position.keys.indexKey)]);
 }
 int probeTransTable(int alpha, int beta, int depth, int16_t& scoreOut);
 Move transTableMove();
 void storeTransTable(int alpha, int beta, int depth, int score, Move move);
-// Brings the table (and the key table) to the size of hashMegabytes.
-void resizeTransTable();
-// Frees the table and the key table, as "quit" does.
+// Brings the table to the size of the "Hash" option, in megabytes (taken as 0..1024); a new
+// table is empty. The same size keeps the table and its entries.
+void resizeTransTable(int megabytes);
+// Frees the table, as "quit" does.
 void releaseTransTable();
+// Empties every entry of the table as it is.
+void clearTransTable();

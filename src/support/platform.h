@@ -1,15 +1,18 @@
-// The few operating-system services the front end needs; a port replaces platform_posix.cpp.
+// The few operating-system services the engine needs; each system has its own platform file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 // Blocking read from standard input: bytes read, 0 at the end of input, -1 on failure.
 int readStandardInput(char* buffer, int capacity);
-// Writes the bytes to standard output at once, whole.
+// Writes the bytes to standard output at once, whole; "\n" ends a line in the system's way.
 void writeStandardOutput(const char* bytes, size_t length);
 // Starts a detached thread running entry(parameter), with its priority raised if allowed.
 void startThread(int (*entry)(void*), void* parameter);
 void sleepMilliseconds(int milliseconds);
 // A monotonic millisecond counter, truncated to 32 bits.
 uint32_t tickCount();
+// The local broken-down time of a calendar time; safe to call from any thread.
+void localCalendarTime(std::time_t when, std::tm& local);

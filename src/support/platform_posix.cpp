@@ -1,4 +1,4 @@
-// POSIX services of the front end.
+// POSIX services.
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -53,4 +53,8 @@ uint32_t tickCount() {
     auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+}
+
+void localCalendarTime(std::time_t when, std::tm& local) {
+    localtime_r(&when, &local);
 }

@@ -16,14 +16,6 @@ char* findText(char* text, const char* pattern) {
     return std::strstr(text, pattern);
 }
 
-const char* findChar(const char* text, int c) {
-    return std::strchr(text, static_cast<char>(static_cast<signed char>(c)));
-}
-
-char* findChar(char* text, int c) {
-    return std::strchr(text, static_cast<char>(static_cast<signed char>(c)));
-}
-
 // Shrinking or same length: the occurrences are those of the original text, because the search
 // goes on behind each inserted replacement, so one compacting pass gives the same result as
 // moving the rest after every occurrence, without the quadratic cost on long lines.

@@ -1,12 +1,13 @@
 // Byte-string helpers shared by both threads; bytes are compared exactly, case included.
 #pragma once
 
+// Input lines up to 1 MiB are taken whole; longer ones are dropped. Every buffer that holds a
+// command's text has room for this many bytes and a terminator.
+constexpr int MAX_LINE_BYTES = 1 << 20;
+
 // First occurrence of pattern in text, or null; an empty pattern gives text itself.
 const char* findText(const char* text, const char* pattern);
 char* findText(char* text, const char* pattern);
-// First byte equal to c, or null; searching for 0 gives the terminator.
-const char* findChar(const char* text, int c);
-char* findChar(char* text, int c);
 // Replaces every occurrence in one left-to-right pass; text must have room to grow.
 int replaceAll(char* text, const char* pattern, const char* replacement);
 // Removes leading and trailing blanks (byte 32 only).

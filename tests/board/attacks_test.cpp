@@ -1,6 +1,7 @@
 #include "board/attacks.h"
 
 #include "board_test_support.h"
+#include "reference_walks.h"
 
 namespace {
 
@@ -67,19 +68,6 @@ TEST(Attacks, PieceReachesLooksOnlyBetweenTheSquares) {
     for (const Case& c : cases)
         EXPECT_EQ(pieceReaches(c.piece, at(c.from), at(c.to)), c.expected)
             << c.piece << " " << c.from << "-" << c.to;
-}
-
-TEST(Attacks, TablesHoldTheStepTowardsTheTarget) {
-    ensureBoardTables();
-    EXPECT_EQ(rayStep[attackIndex(QUEEN, 7 * 17)], 17);   // a1-h8
-    EXPECT_EQ(rayStep[attackIndex(QUEEN, -7 * 15)], -15); // a8-h1 backwards
-    EXPECT_EQ(rayStep[attackIndex(ROOK, 17)], 0);
-    EXPECT_EQ(rayStep[attackIndex(BISHOP, 16)], 0);
-    EXPECT_EQ(rayStep[attackIndex(ROOK, -112)], -16);
-    EXPECT_EQ(directAttack[attackIndex(KNIGHT, -33)], 1);
-    EXPECT_EQ(directAttack[attackIndex(KNIGHT, 32)], 0);
-    EXPECT_EQ(directAttack[attackIndex(KING, 15)], 1);
-    EXPECT_EQ(directAttack[attackIndex(KING, 2)], 0);
 }
 
 // The attack test done the plain way: every piece of the colour on the board, pawns by their

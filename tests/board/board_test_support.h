@@ -17,7 +17,7 @@
 
 // A fresh process state with the position the text after "position" describes.
 inline void setUp(const std::string& text) {
-    ensureBoardTables();
+    initBoardTables();
     resetPosition();
     handlePosition(text.c_str());
     position.stackTop = &position.moveStack[ROOT_SLOT];

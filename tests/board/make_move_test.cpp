@@ -201,12 +201,10 @@ TEST(MakeMove, TakingBackACaptureAppendsTheRestoredPieces) {
 }
 
 TEST(KeyTable, EveryBuildHoldsTheSameBytes) {
-    ensureBoardTables();
+    initBoardTables();
     std::vector<uint32_t> first(keyTable, keyTable + KEY_TABLE_BYTES / 4);
-    releaseKeyTable();
-    EXPECT_EQ(keyTableFill, 0);
-    buildKeyTable(KEY_TABLE_BYTES);
-    EXPECT_EQ(keyTableFill, KEY_TABLE_BYTES);
+    std::fill(keyTable, keyTable + KEY_TABLE_BYTES / 4, 0u);
+    initBoardTables();
     EXPECT_EQ(std::vector<uint32_t>(keyTable, keyTable + KEY_TABLE_BYTES / 4), first);
     // Bytes drawn from 0..255 fill every byte of the entries.
     uint32_t highBytes = 0;

@@ -1,4 +1,5 @@
 #include "board_test_support.h"
+#include "reference_walks.h"
 
 #include "board/attacks.h"
 
@@ -87,9 +88,9 @@ TEST(MoveGeneration, EnPassantComesOnlyFromTheLastDoublePush) {
         {"right after d7d5", "startpos moves e2e4 a7a6 e4e5 d7d5", {"e5d6"}},
         {"one move later", "startpos moves e2e4 a7a6 e4e5 d7d5 g1f3 g8f6", {}},
         {"single steps do not count", "startpos moves e2e4 d7d6 e4e5 d6d5", {}},
-        {"the FEN's en passant field is not read",
+        {"the double push the FEN's en passant field names",
          "fen rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
-         {}},
+         {"d4e3"}},
         {"after a double push in the moves",
          "fen rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1 moves c7c5 e4e5 f7f5",
          {"e5f6"}},

@@ -96,4 +96,35 @@ TEST(MoveText, PlayTextMoveResults) {
     }
 }
 
+TEST(MoveText, PromotionLettersOfEitherCase) {
+    constexpr Square E7 = 0x64, E8 = 0x74;
+    struct Case {
+        const char* token;
+        TextMoveResult result;
+        PieceCode promoted;
+    };
+    const Case cases[] = {
+        {"e7e8q", TextMoveResult::Played, QUEEN},  {"e7e8Q", TextMoveResult::Played, QUEEN},
+        {"e7e8R", TextMoveResult::Played, ROOK},   {"e7e8b", TextMoveResult::Played, BISHOP},
+        {"e7e8B", TextMoveResult::Played, BISHOP}, {"e7e8N", TextMoveResult::Played, KNIGHT},
+        {"e7e8K", TextMoveResult::Illegal, 0},     {"e7e8P", TextMoveResult::Illegal, 0},
+        {"e7e8x", TextMoveResult::Illegal, 0},     {"e7e8", TextMoveResult::Illegal, 0},
+    };
+    for (const Case& c : cases) {
+        setUp("fen 2k5/4P3/8/8/8/8/8/4K3 w - - 0 1");
+        Position before = position;
+        EXPECT_EQ(playTextMove(c.token), c.result) << c.token;
+        if (c.result == TextMoveResult::Played) {
+            EXPECT_EQ(position.moveStack[HISTORY_TOP].move,
+                      word(E7, E8, c.promoted, 0, MOVE_PROMOTION))
+                << c.token;
+            EXPECT_EQ(position.board[E8].piece, c.promoted) << c.token;
+        } else {
+            EXPECT_TRUE(samePosition(position, before)) << c.token;
+        }
+    }
+    setUp("startpos");
+    EXPECT_EQ(playTextMove("e2e4Q"), TextMoveResult::Illegal);
+}
+
 } // namespace

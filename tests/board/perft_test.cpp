@@ -44,12 +44,23 @@ void PrintTo(const PerftCase& c, std::ostream* out) {
 
 class PublishedPerft : public testing::TestWithParam<PerftCase> {};
 
+#ifdef MORVEK_SLOW_CHECKS
+constexpr uint64_t SLOW_CHECKED_LEAVES = 200000;
+#endif
+
 TEST_P(PublishedPerft, CountsTheLeavesOfTheLegalMoveTree) {
     const PerftCase& c = GetParam();
     ASSERT_FALSE(c.counts.empty()) << "line " << c.line << " has no counts";
     setUp(c.positionText);
     for (auto [depth, leaves] : c.counts) {
+#ifdef MORVEK_SLOW_CHECKS
+        // The whole position checked after every make and unmake, on the smaller trees.
+        slowChecksEnabled = leaves <= SLOW_CHECKED_LEAVES;
+#endif
         EXPECT_EQ(perft(depth), leaves) << c.positionText << " depth " << depth;
+#ifdef MORVEK_SLOW_CHECKS
+        slowChecksEnabled = false;
+#endif
         EXPECT_EQ(position.stackTop, &position.moveStack[ROOT_SLOT]);
         EXPECT_STREQ(checkPositionConsistency(), "");
     }

@@ -34,8 +34,8 @@ TEST(PositionCommand, StartPositionTables) {
     EXPECT_EQ(position.pieceCount[BLACK][PAWN], 8);
     EXPECT_EQ(position.fileMask[WHITE][PAWN][1], 255);
     EXPECT_EQ(position.fileMask[BLACK][PAWN][1], 255);
-    EXPECT_EQ(position.pieceList[WHITE][KING][0], E1);
-    EXPECT_EQ(position.pieceList[BLACK][KING][0], E8);
+    EXPECT_EQ(kingSquare(WHITE), E1);
+    EXPECT_EQ(kingSquare(BLACK), E8);
     EXPECT_EQ(
         std::vector<int>(position.pieceList[WHITE][ROOK], position.pieceList[WHITE][ROOK] + 2),
         (std::vector<int>{A1, H1}));
@@ -89,8 +89,17 @@ TEST(PositionCommand, ReadsPlacementSideAndMoves) {
              EXPECT_EQ(position.keys.checkKey, ~(keyTable[keyIndex(A1, WHITE, KING)] ^
                                                  keyTable[keyIndex(H1, BLACK, KING)]));
          }},
-        {"a side letter at the very end counts as white", "fen 8/8/8/8/8/8/8/K6k b",
-         [] { EXPECT_EQ(position.sideToMove, WHITE); }},
+        {"a side letter ending the text", "fen 8/8/8/8/8/8/8/K6k b",
+         [] {
+             EXPECT_EQ(position.sideToMove, BLACK);
+             EXPECT_EQ(position.keys.checkKey, ~(keyTable[keyIndex(A1, WHITE, KING)] ^
+                                                 keyTable[keyIndex(H1, BLACK, KING)]));
+         }},
+        {"a side letter followed by the moves", "fen 4k3/4p3/8/8/8/8/8/4K3 b moves e7e5",
+         [] {
+             EXPECT_EQ(historyTexts(), (Texts{"e7e5"}));
+             EXPECT_EQ(position.sideToMove, WHITE);
+         }},
         {"a bishop ending the placement is no side letter", "fen 4k3/8/8/8/8/8/8/4K2b w - - 0 1",
          [] {
              EXPECT_EQ(position.sideToMove, WHITE);
@@ -131,6 +140,11 @@ TEST(PositionCommand, ReadsPlacementSideAndMoves) {
          [] {
              EXPECT_EQ(historyTexts(), (Texts{"e2e4", "e7e5"}));
          }},
+        {"a promotion letter in upper case", "fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8Q e8d7",
+         [] {
+             EXPECT_EQ(historyTexts(), (Texts{"a7a8q", "e8d7"}));
+             EXPECT_EQ(position.board[0x70].piece, QUEEN);
+         }},
     };
     for (const SetupCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,9 +170,6 @@ TEST(PositionCommand, MoveTokensThatAreNotPlayed) {
         {"a promotion without its letter",
          "fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8 e8d7",
          {}},
-        {"a promotion letter in upper case",
-         "fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8Q e8d7",
-         {}},
         {"a promotion with its letter",
          "fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8q e8d7",
          {"a7a8q", "e8d7"}},
@@ -170,6 +181,95 @@ TEST(PositionCommand, MoveTokensThatAreNotPlayed) {
         EXPECT_EQ(historyTexts(), c.played) << c.name;
         EXPECT_STREQ(checkPositionConsistency(), "") << c.name;
     }
+}
+
+// After 1.e4 d5 2.e5 f5: White may take on f6 en passant.
+constexpr char EnPassantFen[] = "fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3";
+
+TEST(PositionCommand, AnEnPassantFieldRecordsTheDoublePushThatExplainsIt) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* push; // the move recorded as the last of the history; "" for none
+    };
+    const Case cases[] = {
+        {"a black push, white to move", EnPassantFen, "f7f5"},
+        {"a white push, black to move",
+         "fen rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 2", "d2d4"},
+        {"no capturing pawn needed", "fen 4k3/8/8/8/P7/8/8/4K3 b - a3 0 1", "a2a4"},
+        {"a FEN ending with the field",
+         "fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6", "f7f5"},
+        {"runs of blanks between the fields",
+         "fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR  w  KQkq  f6  0 3", "f7f5"},
+        {"no field", "fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3", ""},
+        {"the mover's own pawn beyond the square",
+         "fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 3", ""},
+        {"a white push named with white to move",
+         "fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e3 0 1", ""},
+        {"the start square occupied", "fen 4k3/3p4/8/3pP3/8/8/8/4K3 w - d6 0 1", ""},
+        {"the square itself occupied", "fen 4k3/8/3n4/3pP3/8/8/8/4K3 w - d6 0 1", ""},
+        {"no pawn beyond the square", "fen 4k3/8/8/3bP3/8/8/8/4K3 w - d6 0 1", ""},
+        {"an upper-case file", "fen 4k3/8/8/3pP3/8/8/8/4K3 w - D6 0 1", ""},
+        {"more than a square", "fen 4k3/8/8/3pP3/8/8/8/4K3 w - d6x 0 1", ""},
+        {"a move in its place", "fen 4k3/8/8/3pP3/8/8/8/4K3 w moves e5d6", ""},
+        {"the start position's text", "startpos", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUp(c.text);
+        EXPECT_STREQ(checkPositionConsistency(), "");
+        if (c.push[0] == 0) {
+            EXPECT_EQ(position.moveStack[HISTORY_TOP].move, NO_MOVE);
+            continue;
+        }
+        EXPECT_EQ(historyTexts(), Texts{c.push});
+        // The word the generator makes for a double push, and the key makeMove stores with it.
+        const MoveStackEntry& top = position.moveStack[HISTORY_TOP];
+        EXPECT_EQ(top.move & ~0x3FFFu, static_cast<Move>(PAWN) << 14);
+        EXPECT_EQ(top.checkKey, position.keys.checkKey);
+        EXPECT_EQ(position.moveStack[HISTORY_TOP - 1].move, NO_MOVE);
+    }
+    // The shown fault: the capture the field allows.
+    setUp(EnPassantFen);
+    EXPECT_TRUE(contains(legalMoveTexts(), "e5f6"));
+}
+
+TEST(PositionCommand, TheEnPassantCaptureAfterAFenIsPlayed) {
+    setUp(std::string(EnPassantFen) + " moves e5f6 g8f6");
+    EXPECT_EQ(historyTexts(), (Texts{"f7f5", "e5f6", "g8f6"}));
+    EXPECT_EQ(position.moveStack[102].move & MOVE_EN_PASSANT, MOVE_EN_PASSANT);
+
+    setUp(std::string(EnPassantFen) + " moves e5f6");
+    EXPECT_EQ(position.sideToMove, BLACK);
+    EXPECT_EQ(position.board[0x55].piece, PAWN); // f6
+    EXPECT_EQ(position.board[0x55].colour, WHITE);
+    EXPECT_EQ(position.board[0x45].piece, NO_PIECE); // f5
+    EXPECT_EQ(position.board[0x44].piece, NO_PIECE); // e5
+    EXPECT_EQ(position.pieceCount[BLACK][PAWN], 7);
+    EXPECT_EQ(position.keys.checkKey, computeKeys().checkKey);
+    EXPECT_STREQ(checkPositionConsistency(), "");
+}
+
+TEST(PositionCommand, ARecordedPushKeepsRightsAndLeavesTheWindowLikeAPlayedMove) {
+    setUp("fen r3k2r/8/8/8/4pP2/8/8/R3K2R b KQkq f3 0 1");
+    ASSERT_EQ(historyTexts(), Texts{"f2f4"});
+    EXPECT_EQ(generated(generateCastling), (Texts{"e8g8", "e8c8"}));
+    setUp("fen r3k2r/8/8/8/4pP2/8/8/R3K2R b KQkq f3 0 1 moves e8g8");
+    EXPECT_EQ(generated(generateCastling), (Texts{"e1g1", "e1c1"}));
+
+    // 103 moves push the recorded push out of the window like any played move.
+    Texts shuffle = {"d5f6", "d4f3", "f6d5", "f3d4"};
+    Texts knights;
+    std::string text = "fen r3k2r/8/8/3n4/3NpP2/8/8/R3K2R b KQkq f3 0 1 moves";
+    for (size_t i = 0; i < 103; ++i) {
+        knights.push_back(shuffle[i % 4]);
+        text += " " + knights.back();
+    }
+    setUp(text);
+    EXPECT_EQ(historyTexts(), knights);
+    EXPECT_EQ(position.castleGranted, CASTLE_ALL);
+    EXPECT_EQ(generated(generateCastling), (Texts{"e1g1", "e1c1"}));
+    EXPECT_STREQ(checkPositionConsistency(), "");
 }
 
 TEST(PositionCommand, RefusedFenLeavesThePreviousPositionUntouched) {
@@ -221,7 +321,7 @@ TEST(PositionCommand, TheHistoryKeepsTheLast103Moves) {
     std::string text = "startpos moves";
     Texts shuffle = {"g1f3", "g8f6", "f3g1", "f6g8"};
     Texts all;
-    for (int i = 0; i < 104; ++i) all.push_back(shuffle[i % 4]);
+    for (size_t i = 0; i < 104; ++i) all.push_back(shuffle[i % 4]);
     for (const std::string& m : all) text += " " + m;
     setUp(text);
     EXPECT_EQ(position.moveStack[0].move, NO_MOVE);
@@ -232,7 +332,7 @@ TEST(PositionCommand, CastlingRightsThatLeaveTheHistoryWindowStayLost) {
     // 108 moves: the four king moves at the start fall out of the 103-move window.
     Texts shuffle = {"d4f3", "d5f6", "f3d4", "f6d5"};
     std::string knights;
-    for (int i = 0; i < 104; ++i) knights += " " + shuffle[i % 4];
+    for (size_t i = 0; i < 104; ++i) knights += " " + shuffle[i % 4];
     const char* board = "fen r3k2r/8/8/3n4/3N4/8/8/R3K2R w KQkq - 0 1 moves";
     struct Case {
         const char* name;

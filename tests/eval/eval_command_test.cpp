@@ -43,6 +43,14 @@ const LineCase LineCases[] = {
      "eval static 0 material 768 positional -23 ending 0 draw 1"},
     {"two pawns against pawn", "fen k7/8/8/3Pp3/4P3/8/4K3/8 w - - 0 1",
      "eval static 1729 material 256 positional 240 ending 1729 draw 0"},
+    // Every pawn promoted to a queen: the most material a game can reach stays unclamped.
+    {"nine queens and the pieces against a king", "fen rnbqkbnr/qqqqqqqq/8/8/8/8/8/7K w - - 0 1",
+     "eval static -26122 material -26240 positional 118 ending none draw 0"},
+    // Fifteen queens pass the set-up but would wrap the 16-bit score into the mate range.
+    {"fifteen queens, white to move", "fen 6bk/6pp/8/8/QQQQQQQ1/QQQQQQQQ/8/K7 w - - 0 1",
+     "eval static 30000 material 33280 positional 209 ending none draw 0"},
+    {"fifteen queens, black to move", "fen 6bk/6pp/8/8/QQQQQQQ1/QQQQQQQQ/8/K7 b - - 0 1",
+     "eval static -30000 material -33280 positional -46 ending none draw 0"},
 };
 
 TEST(EvalLine, ShowsTheHorizonViewOfTheSideToMove) {
@@ -73,7 +81,8 @@ std::string mirrorFen(const std::string& fen) {
         if (std::islower(static_cast<unsigned char>(ch))) rights += char(std::toupper(ch));
     for (const char ch : castling)
         if (std::isupper(static_cast<unsigned char>(ch))) rights += char(std::tolower(ch));
-    if (rights.empty()) rights = "-";
+    // Appended, not assigned: GCC 12 at -O2 takes assigning "-" here for an overlapping copy.
+    if (rights.empty()) rights += '-';
 
     if (enPassant != "-") enPassant[1] = enPassant[1] == '3' ? '6' : '3';
     return mirrored + (side == "w" ? " b " : " w ") + rights + " " + enPassant + rest;
@@ -142,6 +151,8 @@ TEST(EvalCommand, EndsWithTheEvalLineOfTheJoinedPosition) {
          "eval static -28 material 0 positional -28 ending none draw 0"},
         {{"fen", "4k3/8/8/8/8/8/8/3QK3", "w", "-", "-", "0", "1"},
          "eval static 2297 material 2304 positional 35 ending 2297 draw 0"},
+        {{"fen", "6bk/6pp/8/8/QQQQQQQ1/QQQQQQQQ/8/K7", "w", "-", "-", "0", "1"},
+         "eval static 30000 material 33280 positional 209 ending none draw 0"},
     };
     for (const auto& c : cases) {
         std::string output;

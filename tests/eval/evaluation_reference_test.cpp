@@ -49,18 +49,6 @@ int pawnsOnFile(Colour c, int file) {
     return n;
 }
 
-// No enemy pawn ahead on the pawn's own or a neighbouring file, counting only the squares up
-// to the pawn's own seventh rank.
-bool passed(Square s, Colour c) {
-    const int r = relativeRank(s, c);
-    for (int ahead = r + 1; ahead <= 6; ++ahead) {
-        const int rank = c == WHITE ? ahead : 7 - ahead;
-        for (int file = fileOf(s) - 1; file <= fileOf(s) + 1; ++file)
-            if (file >= 0 && file <= 7 && holds(rank * 16 + file, c ^ 1, PAWN)) return false;
-    }
-    return true;
-}
-
 bool onRelativeRank(Colour c, PieceCode p, int r) {
     const int rank = c == WHITE ? r : 7 - r;
     for (int file = 0; file < 8; ++file)
@@ -98,7 +86,7 @@ ReferenceSums referenceSums() {
                 add(sums, c, TERM_KNIGHT_MOBILITY, stepCount(s, c, KnightJumps) - 4);
                 break;
             case PAWN:
-                if (passed(s, c)) {
+                if (isPassedPawn(c, s)) {
                     sums.mg[c] += PassedPawnBonus[0][relativeRank(s, c)];
                     sums.eg[c] += PassedPawnBonus[1][relativeRank(s, c)];
                 }
@@ -146,7 +134,7 @@ int compareOverTree(int depth, const std::string& setup, int& positions) {
         slot->move = list.moves[i];
         makeMove(slot);
         const Colour mover = position.sideToMove;
-        if (!isSquareAttacked(position.otherSide, position.pieceList[mover][KING][0])) {
+        if (!isSquareAttacked(position.otherSide, kingSquare(mover))) {
             ++positions;
             const ReferenceSums expected = referenceSums();
             EvalBreakdown b{};

@@ -102,10 +102,10 @@ const PassedCase PassedCases[] = {
     {"black pawn, white pawn behind it", "8/8/5P2/4p3/8/8/8/k6K w - - 0 1", BLACK, 0x44, 1},
 };
 
-TEST(IsPassedPawn, OnlyEnemyPawnsInFrontOnTheSameOrNextFileStopIt) {
+TEST(ReferencePassedPawn, OnlyEnemyPawnsInFrontOnTheSameOrNextFileStopIt) {
     for (const PassedCase& c : PassedCases) {
         ASSERT_TRUE(setUpPosition((std::string("fen ") + c.fen).c_str())) << c.name;
-        EXPECT_EQ(isPassedPawn(c.colour, c.square), c.passed) << c.name;
+        EXPECT_EQ(isPassedPawn(c.colour, c.square) ? 1 : 0, c.passed) << c.name;
     }
 }
 

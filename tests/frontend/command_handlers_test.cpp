@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "board/hash_keys.h"
 #include "frontend/frontend_state.h"
 #include "search/trans_table.h"
 
@@ -40,33 +39,28 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
               "id name Morvek 4.25\n"
               "id author Vendrakel\n"
               "option name Hash type spin default 1 min 1 max 1024\n"
-              "option name Ponder type check default true\n");
+              "option name Ponder type check default true\n"
+              "option name Move Overhead type spin default 3000 min 0 max 10000\n");
     EXPECT_EQ(hashMegabytes, 1);
 }
 
-TEST(HandleIsReady, BuildsTablesOnlyOnceTheOptionIsSet) {
+TEST(HandleIsReady, BuildsTheTableOnlyOnceTheOptionIsSet) {
     releaseTransTable();
     hashMegabytes = 0; // no "uci" yet
-    firstIsReady = 1;
     handleIsReady();
-    EXPECT_EQ(firstIsReady, 0);
     EXPECT_EQ(transTable, nullptr);
 
     hashMegabytes = 1;
     handleIsReady();
     EXPECT_EQ(entryCount, 87381u);
-    EXPECT_EQ(keyTableFill, KEY_TABLE_BYTES);
 
     handleQuit();
     EXPECT_EQ(transTable, nullptr);
     EXPECT_EQ(entryCount, 0u);
-    EXPECT_EQ(keyTableFill, 0);
-    ensureBoardTables(); // leave the keys usable for the tests that follow
 }
 
 TEST(HandleUciNewGame, KeepsTheTable) {
-    hashMegabytes = 1;
-    resizeTransTable();
+    resizeTransTable(1);
     TTEntry* table = transTable;
     table[5].checkKey = 77;
     testing::internal::CaptureStdout();
@@ -75,7 +69,6 @@ TEST(HandleUciNewGame, KeepsTheTable) {
     EXPECT_EQ(transTable, table);
     EXPECT_EQ(table[5].checkKey, 77u);
     releaseTransTable();
-    ensureBoardTables();
 }
 
 } // namespace

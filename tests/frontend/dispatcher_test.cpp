@@ -9,6 +9,8 @@
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
 #include "frontend/log_directory.h"
+#include "search/search_limits.h"
+#include "support/log_book.h"
 
 namespace {
 
@@ -24,12 +26,12 @@ struct GoBehaviour {
 
 void recordGo() {
     calls.push_back("go " + std::string(commandSlot.argumentText));
-    searchLimits.infiniteSearch.store(goBehaviour.infinite);
+    searchState.infiniteSearch.store(goBehaviour.infinite);
     bestMoveOwed.store(1);
     searchRunning.store(1);
     commandSlot.pending.store(0);
     if (goBehaviour.stopFromReader) {
-        searchLimits.stopRequested.store(1);
+        searchState.stopRequested.store(1);
         if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(1);
     }
     if (goBehaviour.handOver != nullptr) {
@@ -201,9 +203,17 @@ const std::vector<OwedCase> owedCases = {
      {"position startpos"},
      {"go", "bestmove 0", "position startpos"}},
     {"owed answer before quit", {1}, {"quit"}, {"go", "bestmove 0", "quit"}},
-    {"owed answer before isready", {1}, {"isready"}, {"go", "bestmove 0", "isready"}},
-    {"owed answer before an unknown word", {1}, {"xyzzy", "stop"}, {"go", "bestmove 0"}},
-    {"owed answer before debug", {1}, {"debug off", "stop"}, {"go", "bestmove 0"}},
+    {"owed answer before setoption",
+     {1},
+     {"setoption name Hash value 8"},
+     {"go", "bestmove 0", "setoption name Hash value 8"}},
+    {"owed answer before ucinewgame", {1}, {"ucinewgame"}, {"go", "bestmove 0", "ucinewgame"}},
+    // the protocol forbids the answer before "stop" or "ponderhit" while the GUI only asks
+    {"isready leaves the answer owed", {1}, {"isready", "stop"}, {"go", "isready", "bestmove 1"}},
+    {"uci leaves the answer owed", {1}, {"uci", "stop"}, {"go", "uci", "bestmove 1"}},
+    {"an unknown word leaves the answer owed", {1}, {"xyzzy", "stop"}, {"go", "bestmove 1"}},
+    {"debug leaves the answer owed", {1}, {"debug off", "stop"}, {"go", "bestmove 1"}},
+    {"isready then ponderhit", {1}, {"isready", "ponderhit"}, {"go", "isready", "bestmove 0"}},
     {"owed answer before the next go",
      {1},
      {"go", "stop"},

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/frontend_state.h"
-#include "support/platform.h"
-
 namespace {
 
 struct GoCase {
@@ -36,9 +33,11 @@ const GoCase goCases[] = {
 
 TEST(ParseGoLimits, PlansTheTimeFromTheSideToMovesClock) {
     for (const GoCase& c : goCases) {
-        searchLimits.infiniteSearch.store(1 - c.infinite);
-        EXPECT_EQ(parseGoLimits(c.arguments, c.side), c.limit) << c.arguments << " " << c.side;
-        EXPECT_EQ(searchLimits.infiniteSearch.load(), c.infinite) << c.arguments;
+        SearchLimits limits{};
+        limits.infinite = 1 - c.infinite;
+        parseGoLimits(c.arguments, c.side, limits);
+        EXPECT_EQ(limits.timeLimitMs, c.limit) << c.arguments << " " << c.side;
+        EXPECT_EQ(limits.infinite, c.infinite) << c.arguments;
     }
 }
 
@@ -72,109 +71,15 @@ const UciLimitCase uciLimitCases[] = {
 
 TEST(ParseUciLimits, ReadsDepthMoveTimeAndNodesAsWholeWords) {
     for (const UciLimitCase& c : uciLimitCases) {
-        searchLimits.depthLimit = searchLimits.moveTimeMs = 99;
-        searchLimits.nodeLimit = 99;
-        parseUciLimits(c.arguments, c.side);
-        EXPECT_EQ(searchLimits.depthLimit, c.depth) << c.arguments;
-        EXPECT_EQ(searchLimits.moveTimeMs, c.moveTime) << c.arguments;
-        EXPECT_EQ(searchLimits.nodeLimit, c.nodes) << c.arguments;
-        EXPECT_EQ(searchLimits.clockLimited, c.clockLimited) << c.arguments;
+        SearchLimits limits{};
+        limits.depthLimit = limits.moveTimeMs = 99;
+        limits.nodeLimit = 99;
+        parseUciLimits(c.arguments, c.side, limits);
+        EXPECT_EQ(limits.depthLimit, c.depth) << c.arguments;
+        EXPECT_EQ(limits.moveTimeMs, c.moveTime) << c.arguments;
+        EXPECT_EQ(limits.nodeLimit, c.nodes) << c.arguments;
+        EXPECT_EQ(limits.clockLimited, c.clockLimited) << c.arguments;
     }
-}
-
-class PollSearchLimitsTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        searchLimits.timeLimitMs = 1000000;
-        searchLimits.startTick = tickCount();
-        searchLimits.infiniteSearch.store(0);
-        searchLimits.stopRequested.store(0);
-        searchLimits.nodeCountLow = 0;
-        searchLimits.nodeCountHigh = 0;
-        searchLimits.clockLimited = 1;
-        searchLimits.depthLimit = 0;
-        searchLimits.moveTimeMs = 0;
-        searchLimits.nodeLimit = 0;
-        inputClosed.store(0);
-    }
-    void TearDown() override { inputClosed.store(0); }
-
-    // Polls n times; the number of the first poll that asked to stop, or 0.
-    static int firstStop(int n) {
-        for (int i = 1; i <= n; ++i)
-            if (pollSearchLimits() != 0) return i;
-        return 0;
-    }
-    // A start long enough ago that any limit below it has passed.
-    static void startedAgo(uint32_t milliseconds) {
-        searchLimits.startTick = tickCount() - milliseconds;
-    }
-};
-
-TEST_F(PollSearchLimitsTest, CountsEveryNodeAndCarriesEvery4096) {
-    EXPECT_EQ(firstStop(4095), 0);
-    EXPECT_EQ(searchLimits.nodeCountLow, 4095);
-    EXPECT_EQ(searchLimits.nodeCountHigh, 0);
-    EXPECT_EQ(firstStop(1), 0);
-    EXPECT_EQ(searchLimits.nodeCountLow, 0);
-    EXPECT_EQ(searchLimits.nodeCountHigh, 4);
-}
-
-TEST_F(PollSearchLimitsTest, AStopAlreadyRequestedIsReturnedWithoutCounting) {
-    searchLimits.stopRequested.store(1);
-    EXPECT_EQ(pollSearchLimits(), 1);
-    EXPECT_EQ(searchLimits.nodeCountLow, 0);
-}
-
-TEST_F(PollSearchLimitsTest, TheClockIsReadOnlyAtEachTimeTest) {
-    searchLimits.timeLimitMs = 1;
-    startedAgo(500);
-    EXPECT_EQ(firstStop(5000), 4096);
-    EXPECT_EQ(searchLimits.stopRequested.load(), 1);
-}
-
-TEST_F(PollSearchLimitsTest, AClockNotYetRunOutDoesNotStop) {
-    searchLimits.timeLimitMs = 600000;
-    startedAgo(500);
-    EXPECT_EQ(firstStop(3 * 4096), 0);
-}
-
-TEST_F(PollSearchLimitsTest, InfiniteSearchesAndClocklessLimitsIgnoreTheClock) {
-    searchLimits.timeLimitMs = 1;
-    startedAgo(500);
-    searchLimits.infiniteSearch.store(1);
-    EXPECT_EQ(firstStop(3 * 4096), 0);
-    searchLimits.infiniteSearch.store(0); // "ponderhit": the next time test stops
-    EXPECT_EQ(firstStop(4096), 4096);
-
-    SetUp();
-    searchLimits.timeLimitMs = 1;
-    startedAgo(500);
-    searchLimits.clockLimited = 0; // "go depth N" alone
-    EXPECT_EQ(firstStop(3 * 4096), 0);
-}
-
-TEST_F(PollSearchLimitsTest, MoveTimeStopsAtTheTimeTestAfterItPassed) {
-    searchLimits.clockLimited = 0;
-    searchLimits.moveTimeMs = 100000;
-    startedAgo(500);
-    EXPECT_EQ(firstStop(2 * 4096), 0);
-    searchLimits.moveTimeMs = 400;
-    EXPECT_EQ(firstStop(4096), 4096);
-}
-
-TEST_F(PollSearchLimitsTest, NodeLimitIsTestedAtEveryPoll) {
-    searchLimits.clockLimited = 0;
-    searchLimits.nodeLimit = 5000;
-    EXPECT_EQ(firstStop(10000), 5000);
-    EXPECT_EQ(int64_t{searchLimits.nodeCountHigh} * 1024 + searchLimits.nodeCountLow, 5000);
-}
-
-TEST_F(PollSearchLimitsTest, EndOfInputStopsOnlyInfiniteSearches) {
-    inputClosed.store(1);
-    EXPECT_EQ(firstStop(3 * 4096), 0); // a timed search runs to its limit
-    searchLimits.infiniteSearch.store(1);
-    EXPECT_EQ(firstStop(4096), 4096);
 }
 
 } // namespace

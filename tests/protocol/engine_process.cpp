@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -16,6 +19,22 @@ using Clock = std::chrono::steady_clock;
 int millisecondsLeft(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// The engine command: MORVEK_ENGINE split at blanks (say "wine build/windows-x86/morvek.exe"),
+// or the binary built beside these tests. A relative path in it is made absolute, because the
+// engine may be started in another working directory.
+std::vector<std::string> engineCommand() {
+    std::vector<std::string> words;
+    const char* command = std::getenv("MORVEK_ENGINE");
+    if (command == nullptr || *command == '\0') return {MORVEK_BINARY};
+    std::istringstream text(command);
+    for (std::string word; text >> word;) {
+        if (word.find('/') != std::string::npos && word[0] != '/')
+            word = std::filesystem::absolute(word).string();
+        words.push_back(word);
+    }
+    return words;
 }
 
 } // namespace
@@ -35,7 +54,7 @@ EngineProcess::EngineProcess(const std::string& workingDirectory,
     }
 
     // Everything the child needs is prepared before fork: it may only call async-safe functions.
-    std::vector<std::string> words{MORVEK_BINARY};
+    std::vector<std::string> words = engineCommand();
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
@@ -47,7 +66,7 @@ EngineProcess::EngineProcess(const std::string& workingDirectory,
         // dup2 leaves the new descriptors open across exec; every other pipe end closes.
         if (dup2(toChild[0], STDIN_FILENO) < 0 || dup2(fromChild[1], STDOUT_FILENO) < 0) _exit(126);
         if (directory != nullptr && chdir(directory) != 0) _exit(126);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data()); // a command such as "wine" is looked up on PATH
         _exit(127);
     }
     close(toChild[0]);
@@ -98,7 +117,9 @@ std::optional<std::string> EngineProcess::readLine(int timeoutMs) {
     for (;;) {
         size_t end = buffered_.find('\n');
         if (end != std::string::npos) {
-            std::string line = buffered_.substr(0, end);
+            // A Windows build ends its lines with CR LF; the tests compare the text only.
+            size_t length = end > 0 && buffered_[end - 1] == '\r' ? end - 1 : end;
+            std::string line = buffered_.substr(0, length);
             buffered_.erase(0, end + 1);
             return line;
         }

@@ -1,5 +1,6 @@
 // Runs the real morvek binary with pipes on its standard input and output, for tests that
 // speak UCI to it. Every read has a timeout, so a hang fails the test instead of blocking.
+// The environment variable MORVEK_ENGINE, if set, is the command line to run instead.
 #pragma once
 
 #include <optional>
@@ -8,7 +9,7 @@
 
 class EngineProcess {
   public:
-    // Starts the binary (with optional extra arguments) in workingDirectory ("" = current).
+    // Starts the engine (with optional extra arguments) in workingDirectory ("" = current).
     explicit EngineProcess(const std::string& workingDirectory = "",
                            const std::vector<std::string>& arguments = {});
     ~EngineProcess(); // kills the process if it still runs
@@ -21,7 +22,8 @@ class EngineProcess {
     void sendRaw(const std::string& bytes);
     // Closes the engine's standard input (end of input).
     void closeInput();
-    // The next output line, or nullopt after timeoutMs or at the end of output.
+    // The next output line without its line end (LF or CR LF), or nullopt after timeoutMs or at
+    // the end of output.
     std::optional<std::string> readLine(int timeoutMs);
     // Reads lines until one starts with prefix and returns it; every line read, that one
     // included, is appended to seen. nullopt on timeout or end of output.

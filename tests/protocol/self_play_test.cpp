@@ -98,7 +98,7 @@ GameEnd playMoves(EngineProcess& white, EngineProcess& black,
         game.replay();
         const auto legal = game.legalMoves();
         if (legal.empty()) {
-            const Square king = position.pieceList[position.sideToMove][KING][0];
+            const Square king = kingSquare(position.sideToMove);
             return isSquareAttacked(position.otherSide, king) ? GameEnd::Mate : GameEnd::Stalemate;
         }
         if (game.occurrences[{position.keys.checkKey, position.keys.indexKey}] >= 3)
@@ -140,7 +140,7 @@ GameEnd play(const std::vector<std::string>& opening) {
 }
 
 TEST(SelfPlay, GamesEndLegallyWithoutHangOrCrash) {
-    ensureBoardTables();
+    initBoardTables();
     resetPosition();
     const std::vector<std::vector<std::string>> openings = {
         {},

@@ -21,6 +21,7 @@ const std::vector<std::string> uciAnswer = {
     "id author Vendrakel",
     "option name Hash type spin default 1 min 1 max 1024",
     "option name Ponder type check default true",
+    "option name Move Overhead type spin default 3000 min 0 max 10000",
     "uciok",
 };
 
@@ -144,8 +145,9 @@ TEST(UciBasics, DebugOnWritesTheLogBookInTheWorkingDirectory) {
           std::string(R"(Received: "uci")"), std::string(R"(Processing: "uci" "")"),
           std::string(R"(Engine to GUI: "id name Morvek 4\.25")"),
           std::string(R"(Engine to GUI: "uciok")"), std::string(R"(Received: "quit")")})
-        EXPECT_TRUE(std::regex_search(log, std::regex(stamp + entry + "\n"))) << entry << "\n"
-                                                                              << log;
+        // CR LF from a Windows build of the engine under test
+        EXPECT_TRUE(std::regex_search(log, std::regex(stamp + entry + "\r?\n"))) << entry << "\n"
+                                                                                 << log;
     EXPECT_EQ(log.find(R"(Processing: "debug" "on")"), std::string::npos) << log;
 }
 

@@ -15,10 +15,10 @@
 #include "board/move_generation.h"
 #include "board/move_text.h"
 #include "board/position.h"
+#include "board/position_check.h"
 #include "board/position_setup.h"
-#include "frontend/command_handlers.h"
-#include "frontend/frontend_state.h"
 #include "search/search_driver.h"
+#include "search/search_output.h"
 #include "search/search_report.h"
 #include "search/trans_table.h"
 
@@ -40,15 +40,25 @@ class SearchTest : public testing::Test {
     static constexpr int SEARCH_DEADLINE_MS = 120000;
 
     void SetUp() override {
-        ensureBoardTables();
+        initBoardTables();
         releaseTransTable();
-        hashMegabytes = 1;
-        resizeTransTable();
+        resizeTransTable(1);
         reportsEnabled = 1;
+        searchOutput = printLine;
+#ifdef MORVEK_SLOW_CHECKS
+        slowChecksEnabled = true; // every move the search makes and takes back is checked
+#endif
     }
     void TearDown() override {
-        bestMoveOwed.store(0);
+#ifdef MORVEK_SLOW_CHECKS
+        slowChecksEnabled = false;
+#endif
+        searchOutput = nullptr;
         releaseTransTable();
+    }
+
+    static void printLine(const char* line) {
+        std::printf("%s\n", line);
     }
 
     // Sets the position up from the text after "position".
@@ -57,17 +67,39 @@ class SearchTest : public testing::Test {
         handlePosition(text);
     }
 
-    // Runs "go" with the arguments and returns the lines it sent. A search that outlives the
+    // The limits "go depth N", "go infinite" and a "go wtime .. btime .." that plans ms ask for.
+    static SearchLimits limitsOf(int timeLimitMs, int infinite, int clockLimited, int depth) {
+        SearchLimits limits{};
+        limits.timeLimitMs = timeLimitMs;
+        limits.infinite = infinite;
+        limits.clockLimited = clockLimited;
+        limits.depthLimit = depth;
+        return limits;
+    }
+    static SearchLimits depthLimit(int depth) {
+        return limitsOf(1, 0, 0, depth);
+    }
+    static SearchLimits infiniteLimit() {
+        return limitsOf(1, 1, 1, 0);
+    }
+    static SearchLimits clockLimit(int ms) {
+        return limitsOf(ms, 0, 1, 0);
+    }
+    // What "go wtime 60000 btime 60000" plans: (60000 - 3000) / 30 ms.
+    static SearchLimits minuteClock() {
+        return clockLimit(1900);
+    }
+
+    // Runs the search with the limits and returns the lines it sent. A search that outlives the
     // deadline is stopped and fails the test.
-    static std::vector<std::string> go(const char* arguments) {
-        std::snprintf(commandSlot.argumentText, sizeof commandSlot.argumentText, "%s", arguments);
+    static std::vector<std::string> go(const SearchLimits& limits) {
         testing::internal::CaptureStdout();
-        auto search = std::async(std::launch::async, [] { handleGo(); });
+        auto search = std::async(std::launch::async, [limits] { runSearch(limits, nullptr); });
         if (search.wait_for(std::chrono::milliseconds(SEARCH_DEADLINE_MS)) !=
             std::future_status::ready) {
-            searchLimits.stopRequested.store(1);
+            searchState.stopRequested.store(1);
             search.wait();
-            ADD_FAILURE() << "\"go " << arguments << "\" did not end by itself";
+            ADD_FAILURE() << "the search did not end by itself";
         }
         return linesOf(testing::internal::GetCapturedStdout());
     }
@@ -79,7 +111,9 @@ class SearchTest : public testing::Test {
         return linesOf(testing::internal::GetCapturedStdout());
     }
 
-    static std::string text(Move move) { return moveToText(move); }
+    static std::string text(Move move) {
+        return moveToText(move);
+    }
 
     // The root entry of the move with that text, or null.
     static const RootMove* rootEntry(const std::string& moveText) {

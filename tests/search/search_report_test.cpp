@@ -3,8 +3,8 @@
 
 #include "search/search_fixture.h"
 
-#include "support/platform.h"
 #include "search/node_search.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -62,9 +62,9 @@ class ReportTest : public SearchTest {
     }
 
     static void setCounters(int64_t nodes, uint32_t millisecondsAgo) {
-        searchLimits.nodeCountHigh = static_cast<int>(nodes / 1024);
-        searchLimits.nodeCountLow = static_cast<int>(nodes % 1024);
-        searchLimits.startTick = tickCount() - millisecondsAgo;
+        searchState.nodeCountHigh = static_cast<int>(nodes / 1024);
+        searchState.nodeCountLow = static_cast<int>(nodes % 1024);
+        searchState.startTick = tickCount() - millisecondsAgo;
     }
 };
 
@@ -143,7 +143,7 @@ TEST_F(ReportTest, ShortReportSendsThePublishedMoveAlone) {
 
 TEST_F(ReportTest, EmptyLineFallsBackToTheFirstRootMove) {
     setUp("startpos");
-    go("depth 1");
+    go(depthLimit(1));
     ASSERT_GT(rootMoveCount, 1);
     const std::string first = text(rootMoves[0].move);
     for (Move& word : rootMoves[0].line) word = NO_MOVE; // as before any root search ended

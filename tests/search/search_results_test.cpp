@@ -29,7 +29,7 @@ TEST_F(SearchTest, MatesAreFoundWithTheirDistanceAndEndTheSearch) {
     for (const MateCase& mate : mateCases) {
         SCOPED_TRACE(mate.name);
         setUp(mate.setup);
-        go("depth 10");
+        go(depthLimit(10));
         ASSERT_GT(rootMoveCount, 0);
         EXPECT_EQ(text(rootMoves[0].line[0]), mate.firstMove);
         EXPECT_EQ(scoreText(rootMoves[0].score), mate.score);
@@ -62,7 +62,7 @@ TEST_F(SearchTest, MovesReachingADrawScoreZero) {
         SCOPED_TRACE(draw.name);
         setUp(draw.setup);
         ASSERT_GE(materialBalance(), 768);
-        go("depth 3"); // every root move of the first three iterations has an exact score
+        go(depthLimit(3)); // every root move of the first three iterations has an exact score
         const RootMove* entry = rootEntry(draw.move);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->score, 0);
@@ -75,7 +75,7 @@ TEST_F(SearchTest, RootWithoutLegalMovesReportsNoMove) {
     for (const char* setup : setups) {
         SCOPED_TRACE(setup);
         setUp(setup);
-        go("wtime 60000 btime 60000");
+        go(minuteClock());
         EXPECT_EQ(rootMoveCount, 0);
         EXPECT_LE(iterationDepth, 3); // a timed search with no move alive ends by iteration 3
         const auto lines = captured([] { reportBestMove(0); });
@@ -91,7 +91,7 @@ TEST_F(SearchTest, RootWithoutLegalMovesReportsNoMove) {
 TEST_F(SearchTest, TheSixtySecondIterationIsTheLast) {
     // every white move reaches a recognised draw, so each iteration costs a few nodes
     setUp("fen 8/1k6/8/P7/8/8/8/2B1K3 w - - 0 1");
-    const auto lines = go("infinite");
+    const auto lines = go(infiniteLimit());
     EXPECT_EQ(iterationDepth, 62); // the final report shows the last iteration run
     int deepest = 0;
     for (const std::string& line : lines)
@@ -102,14 +102,17 @@ TEST_F(SearchTest, TheSixtySecondIterationIsTheLast) {
 
 TEST_F(SearchTest, SingleLegalMoveEndsATimedSearchEarly) {
     struct Case {
-        const char* arguments;
+        const char* name;
+        SearchLimits limits;
         int lastIteration;
     };
-    const Case cases[] = {{"wtime 60000 btime 60000", 3}, {"depth 6", 6}, {"infinite", 62}};
+    const Case cases[] = {{"one minute on the clock", minuteClock(), 3},
+                          {"depth 6", depthLimit(6), 6},
+                          {"infinite", infiniteLimit(), 62}};
     for (const Case& run : cases) {
-        SCOPED_TRACE(run.arguments);
+        SCOPED_TRACE(run.name);
         setUp("fen k7/8/8/8/8/8/1r6/K7 w - - 0 1"); // only Kxb2
-        go(run.arguments);
+        go(run.limits);
         ASSERT_EQ(rootMoveCount, 1);
         EXPECT_EQ(text(rootMoves[0].line[0]), "a1b2");
         EXPECT_EQ(iterationDepth, run.lastIteration);
@@ -119,7 +122,7 @@ TEST_F(SearchTest, SingleLegalMoveEndsATimedSearchEarly) {
 TEST_F(SearchTest, AMoveLostByForceIsNotSearchedAgain) {
     // after 1.f3 e5, 2.g4 allows Qh4 mate; the search sees it at depth 2
     setUp("startpos moves f2f3 e7e5");
-    const auto lines = go("depth 5");
+    const auto lines = go(depthLimit(5));
 
     std::map<std::string, std::set<int>> announcedAt;
     int depth = 0;
@@ -146,7 +149,7 @@ TEST_F(SearchTest, TheReaderSeesTheAnswerOfTheLastResult) {
     for (const char* setup : setups) {
         SCOPED_TRACE(setup);
         setUp(setup);
-        go("depth 5");
+        go(depthLimit(5));
         const uint64_t published = publishedBestMove.load();
         EXPECT_EQ(text(static_cast<Move>(published)), text(rootMoves[0].line[0]));
         EXPECT_EQ(text(static_cast<Move>(published >> 32)), text(rootMoves[0].line[1]));

@@ -20,8 +20,7 @@ class TransTableTest : public testing::Test {
   protected:
     void SetUp() override {
         releaseTransTable();
-        hashMegabytes = 1;
-        resizeTransTable();
+        resizeTransTable(1);
         ASSERT_NE(transTable, nullptr);
         at(INDEX_KEY, CHECK_KEY);
     }
@@ -117,17 +116,14 @@ TEST_F(TransTableTest, SizesFollowTheHashOption) {
         uint32_t entries;
     } cases[] = {{1, 87381}, {2, 174762}, {64, 5592405}, {1, 87381}};
     for (const auto& c : cases) {
-        hashMegabytes = c.megabytes;
-        resizeTransTable();
+        resizeTransTable(c.megabytes);
         EXPECT_EQ(entryCount, c.entries) << c.megabytes << " MB";
-        EXPECT_EQ(keyTableFill, KEY_TABLE_BYTES);
     }
 }
 
 TEST_F(TransTableTest, SlotIsTheIndexKeyModuloTheEntryCount) {
     for (int megabytes : {1, 2, 3, 64}) {
-        hashMegabytes = megabytes;
-        resizeTransTable();
+        resizeTransTable(megabytes);
         ASSERT_NE(transTable, nullptr);
         const uint32_t n = entryCount;
         const uint32_t keys[] = {0,
@@ -159,12 +155,11 @@ TEST_F(TransTableTest, SlotIsTheIndexKeyModuloTheEntryCount) {
 TEST_F(TransTableTest, UnchangedSizeKeepsTheContentsAndAChangedOneEmptiesThem) {
     storeTransTable(-20, 80, 5, 10, SOME_MOVE);
     TTEntry* before = entryFor();
-    resizeTransTable();
+    resizeTransTable(1);
     EXPECT_EQ(entryFor(), before);
     EXPECT_EQ(transTableMove(), SOME_MOVE);
 
-    hashMegabytes = 2;
-    resizeTransTable();
+    resizeTransTable(2);
     EXPECT_EQ(transTableMove(), NO_MOVE);
     const TTEntry* e = entryFor();
     EXPECT_EQ(e->checkKey, 0u);
@@ -175,7 +170,6 @@ TEST_F(TransTableTest, ReleaseLeavesNoTableAndEveryOperationCopes) {
     releaseTransTable();
     EXPECT_EQ(transTable, nullptr);
     EXPECT_EQ(entryCount, 0u);
-    EXPECT_EQ(keyTableFill, 0);
     EXPECT_EQ(entryFor(), nullptr);
     int16_t scoreOut = 7777;
     EXPECT_EQ(probeTransTable(-100, 100, 1, scoreOut), 0);
@@ -193,25 +187,22 @@ void* recordingRefusingHeap(size_t size) {
 
 TEST_F(TransTableTest, RefusedStorageLeavesTheEngineWithoutATable) {
     heapAllocate = recordingRefusingHeap;
-    hashMegabytes = 8;
     testing::internal::CaptureStdout();
-    resizeTransTable();
+    resizeTransTable(8);
     std::string output = testing::internal::GetCapturedStdout();
     heapAllocate = std::malloc;
 
     EXPECT_EQ(output, "8388600 Bytes Arbeitsspeicher nicht mehr verf\xC3\xBCgbar\n");
     EXPECT_EQ(transTable, nullptr);
     EXPECT_EQ(entryCount, 0u);
-    EXPECT_EQ(keyTableFill, KEY_TABLE_BYTES); // the keys still work
     storeTransTable(-100, 100, 1, 0, SOME_MOVE);
     EXPECT_EQ(transTableMove(), NO_MOVE);
 }
 
 TEST_F(TransTableTest, SizesAboveTheMaximumAreTakenAsTheMaximum) {
     heapAllocate = recordingRefusingHeap; // the size asked is what matters, not 1 GB of memory
-    hashMegabytes = 4096;                 // would give 0 entries in 32-bit arithmetic
     testing::internal::CaptureStdout();
-    resizeTransTable();
+    resizeTransTable(4096); // would give 0 entries in 32-bit arithmetic
     testing::internal::GetCapturedStdout();
     heapAllocate = std::malloc;
     EXPECT_EQ(requestedBytes, size_t{89478485} * 12);

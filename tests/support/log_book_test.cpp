@@ -1,9 +1,7 @@
 #include "support/log_book.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -12,114 +10,63 @@
 #include <sstream>
 #include <string>
 
+#include "support/temporary_directory.h"
+
 namespace {
 
-// Pins the local time zone for one test and restores the old one afterwards.
-class TimeZone {
-  public:
-    explicit TimeZone(const char* zone) {
-        const char* old = std::getenv("TZ");
-        hadOld_ = old != nullptr;
-        if (hadOld_) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (hadOld_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    TimeZone(const TimeZone&) = delete;
-    TimeZone& operator=(const TimeZone&) = delete;
-
-  private:
-    bool hadOld_ = false;
-    std::string old_;
-};
-
-const char* const CENTRAL_EUROPE = "CET-1CEST,M3.5.0,M10.5.0/3";
-
-// Calendar time of a local date and time in the pinned zone.
-std::time_t localTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
-}
-
-std::string expand(const char* templateText, std::time_t when, int offset = 0) {
-    char buffer[256];
+std::string expand(const char* templateText, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    char buffer[64];
     std::strcpy(buffer, templateText);
-    formatDateTimeAt(buffer, when, offset);
+    formatTimeOfDay(buffer, local);
     return buffer;
 }
 
-TEST(FormatDateTime, ExpandsTheCodesWithGermanNames) {
-    TimeZone zone(CENTRAL_EUROPE);
-    std::time_t march3 = localTime(2011, 3, 3, 9, 5, 3);
+TEST(FormatTimeOfDay, ExpandsHourMinuteAndSecondZeroPadded) {
     const struct {
         const char* templateText;
-        std::time_t when;
+        int hour, minute, second;
         const char* expected;
     } cases[] = {
-        {"&WL, &T. &ML &JJJ (&J), day &LL", march3, "Donnerstag, 03. M\xE4rz 2011 (11), day 062"},
-        {"&JJJ", march3, "2011"},
-        {"&H:&I:&S - ", march3, "09:05:03 - "},
-        {"&T.&M.&J &W", localTime(2011, 3, 1, 12, 0, 0), "01.03.11 Di"},
-        {"&LL", localTime(2011, 12, 31, 12, 0, 0), "365"},
-        {"&LL", localTime(2012, 12, 31, 12, 0, 0), "366"},
-        {"&ML &WL", localTime(2011, 9, 4, 12, 0, 0), "September Sonntag"},
-        {"&Z", localTime(2011, 7, 1, 12, 0, 0), "+0200"},
-        {"&Z", localTime(2011, 1, 15, 12, 0, 0), "+0100"},
-        {"&L &X && text", march3, "&L &X && text"},
+        {"&H:&I:&S - ", 9, 5, 3, "09:05:03 - "},
+        {"&H:&I:&S", 23, 59, 60, "23:59:60"}, // a leap second as the C library may report it
+        {"&S&S&H", 0, 0, 7, "070700"},
+        {"&L &X && text", 1, 2, 3, "&L &X && text"}, // other codes stay as they are
     };
     for (const auto& c : cases)
-        EXPECT_EQ(expand(c.templateText, c.when), c.expected) << "template " << c.templateText;
+        EXPECT_EQ(expand(c.templateText, c.hour, c.minute, c.second), c.expected)
+            << "template " << c.templateText;
 }
 
-TEST(FormatDateTime, OffsetMovesTheTimeExpanded) {
-    TimeZone zone(CENTRAL_EUROPE);
-    std::time_t when = localTime(2011, 3, 3, 23, 30, 0);
-    EXPECT_EQ(expand("&H:&I &T", when, 3600), "00:30 04");
-    EXPECT_EQ(expand("&H:&I &T", when, -3600), "22:30 03");
-}
-
-TEST(FormatDateTime, ZoneCodeFollowsOnlyTheDaylightSavingFlag) {
-    {
-        TimeZone zone("UTC0"); // never summer time
-        EXPECT_EQ(expand("&Z", localTime(2011, 7, 1, 12, 0, 0)), "+0100");
-    }
-    {
-        TimeZone zone("EST5EDT,M3.2.0,M11.1.0");
-        EXPECT_EQ(expand("&Z", localTime(2011, 7, 1, 12, 0, 0)), "+0200");
-        EXPECT_EQ(expand("&Z", localTime(2011, 1, 1, 12, 0, 0)), "+0100");
-    }
-}
+// LogBook.txt is a text file: its lines end the system's way.
+#ifdef _WIN32
+const std::string LINE_END = "\r\n";
+#else
+const std::string LINE_END = "\n";
+#endif
 
 TEST(WriteLog, WritesTimeStampedLinesToTheLogBook) {
-    char directory[] = "/tmp/morvek-log-XXXXXX";
-    ASSERT_NE(mkdtemp(directory), nullptr);
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(directory), 0);
+    const std::filesystem::path directory = makeTemporaryDirectory("morvek-log-");
+    ASSERT_FALSE(directory.empty());
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
     writeLog("Received: \"%s\"", "uci");
     writeLog("Engine to GUI: \"%s\"", "uciok");
-    ASSERT_EQ(chdir(previous), 0);
+    std::filesystem::current_path(previous);
 
-    std::ifstream file(std::string(directory) + "/LogBook.txt");
+    std::ifstream file(directory / "LogBook.txt", std::ios::binary);
     ASSERT_TRUE(file.good());
     std::stringstream content;
     content << file.rdbuf();
-    std::filesystem::remove_all(directory);
-    std::regex expected(R"(\d\d:\d\d:\d\d - Received: "uci"\n)"
-                        R"(\d\d:\d\d:\d\d - Engine to GUI: "uciok"\n)");
+    file.close();
+    // Windows refuses to delete the log while it is open, as it stays; the folder is then left.
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    std::regex expected(R"(\d\d:\d\d:\d\d - Received: "uci")" + LINE_END +
+                        R"(\d\d:\d\d:\d\d - Engine to GUI: "uciok")" + LINE_END);
     EXPECT_TRUE(std::regex_match(content.str(), expected)) << content.str();
 }
 

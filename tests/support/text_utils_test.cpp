@@ -107,15 +107,6 @@ TEST(FindText, EmptyPatternGivesTheTextAndAbsentGivesNull) {
     EXPECT_EQ(findText(text, "WTIME"), nullptr);
 }
 
-TEST(FindChar, FindsBytesAsSignedCharsAndTheTerminator) {
-    const char* text = "M\xE4rz";
-    EXPECT_EQ(findChar(text, 'z'), text + 3);
-    EXPECT_EQ(findChar(text, 'q'), nullptr);
-    EXPECT_EQ(findChar(text, 0), text + 4);
-    EXPECT_EQ(findChar(text, 0xE4), text + 1);
-    EXPECT_EQ(findChar(text, -28), text + 1);
-}
-
 TEST(DuplicateText, GivesAnIndependentCopy) {
     const char* text = "position startpos";
     char* copy = duplicateText(text);

@@ -2,7 +2,7 @@
 #include "search/search_fixture.h"
 
 #include "board/make_move.h"
-#include "search/quiescence.h"
+#include "search/node_search.h"
 
 namespace {
 

@@ -1,0 +1,48 @@
+#include "board/move_fit.h"
+
+// A slot written by another position with the same checkKey, or the untouched all-zero slot of
+// a fresh table, can name a word that would corrupt the piece tables if it were made; a move
+// stored for this very position always fits.
+int fitsBoard(Move move) {
+    if (move >> 24) return 0;
+    const Move special = move & MOVE_SPECIAL_BITS;
+    if (special & (special - 1)) return 0; // at most one special flag
+
+    const Square from = moveFrom(move);
+    const Square to = moveTo(move);
+    if (!onBoard(from) || !onBoard(to) || from == to) return 0;
+
+    const Colour side = position.sideToMove;
+    const BoardCell& origin = position.board[from];
+    const PieceCode moving = (move & MOVE_PROMOTION) ? PAWN : movedPiece(move);
+    if (moving < KING || moving > PAWN || origin.piece != moving || origin.colour != side) return 0;
+    if ((move & MOVE_PROMOTION) && (movedPiece(move) < QUEEN || movedPiece(move) > KNIGHT))
+        return 0;
+
+    const PieceCode victim = capturedPiece(move);
+    const BoardCell& target = position.board[to];
+    if (victim != NO_PIECE) {
+        if (victim < QUEEN || victim > PAWN || target.piece != victim || target.colour == side)
+            return 0;
+    } else if (target.piece != NO_PIECE) {
+        return 0;
+    }
+
+    if (move & MOVE_EN_PASSANT) {
+        const BoardCell& passed = position.board[(from & 0x70) | (to & 7)];
+        return moving == PAWN && victim == NO_PIECE && fileOf(from) != fileOf(to) &&
+               passed.piece == PAWN && passed.colour != side;
+    }
+    if (move & (MOVE_CASTLE_SHORT | MOVE_CASTLE_LONG)) {
+        const bool isShort = (move & MOVE_CASTLE_SHORT) != 0;
+        const Square rookFrom = isShort ? to + 1 : to - 2;
+        const Square rookTo = isShort ? to - 1 : to + 1;
+        if (moving != KING || victim != NO_PIECE || from != (isShort ? to - 2 : to + 2) ||
+            !onBoard(rookFrom))
+            return 0;
+        const BoardCell& rook = position.board[rookFrom];
+        return rook.piece == ROOK && rook.colour == side &&
+               position.board[rookTo].piece == NO_PIECE;
+    }
+    return 1;
+}

@@ -1,0 +1,16 @@
+// Killer moves: quiet moves that ended a node, remembered per ply.
+#pragma once
+
+#include "board/position.h"
+#include "search/scores.h"
+
+constexpr int KILLER_SLOTS = 30;
+
+// Per ply 0..62, most recently pushed first; empty slots hold NO_MOVE, all of them behind the
+// used ones. Cleared at every search; main thread only.
+extern Move killerLists[SEARCH_FRAMES][KILLER_SLOTS];
+
+void clearKillerLists();
+// Moves the move to the front of the ply's list (captures, special moves and markers never
+// enter); a ply outside 0..62 is ignored.
+void pushKiller(Move move, int atPly);

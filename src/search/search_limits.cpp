@@ -1,0 +1,48 @@
+#include "search/search_limits.h"
+
+#include "support/platform.h"
+
+SearchState searchState;
+std::atomic<int> inputClosed{0};
+
+void startSearchCount(const SearchLimits& limits) {
+    searchState.limits = limits;
+    searchState.infiniteSearch.store(limits.infinite, std::memory_order_release);
+    searchState.startTick = tickCount();
+    searchState.stopRequested.store(0, std::memory_order_release);
+    searchState.nodeCountLow = 0;
+    searchState.nodeCountHigh = 0;
+}
+
+uint32_t searchElapsedMs() {
+    return tickCount() - searchState.startTick;
+}
+
+// The test made once per 4096 nodes: the end of input, the clock and the fixed move time.
+static void testLimitsByTime() {
+    if (searchState.infiniteSearch.load(std::memory_order_acquire) == 1) {
+        // Nobody is left to send "stop" to an infinite or ponder search.
+        if (inputClosed.load(std::memory_order_acquire) == 1)
+            searchState.stopRequested.store(1, std::memory_order_release);
+        return;
+    }
+    const SearchLimits& limits = searchState.limits;
+    const uint32_t elapsed = searchElapsedMs();
+    if (limits.clockLimited == 1 && elapsed >= static_cast<uint32_t>(limits.timeLimitMs))
+        searchState.stopRequested.store(1, std::memory_order_release);
+    if (limits.moveTimeMs > 0 && elapsed >= static_cast<uint32_t>(limits.moveTimeMs))
+        searchState.stopRequested.store(1, std::memory_order_release);
+}
+
+int pollSearchLimits() {
+    const int stop = searchState.stopRequested.load(std::memory_order_acquire);
+    if (stop != 0) return stop;
+    if (++searchState.nodeCountLow > 4095) {
+        searchState.nodeCountHigh += 4;
+        searchState.nodeCountLow -= 4096;
+        testLimitsByTime();
+    }
+    if (searchState.limits.nodeLimit != 0 && searchedNodes() >= searchState.limits.nodeLimit)
+        searchState.stopRequested.store(1, std::memory_order_release);
+    return searchState.stopRequested.load(std::memory_order_acquire);
+}

@@ -1,0 +1,56 @@
+// What one search was asked for, the signals that end it, and its node count.
+//
+// Threads: the main thread runs the search and owns everything here but three flags. The reader
+// thread sets stopRequested to 1 ("stop", or a command that must wait for the search), clears
+// infiniteSearch on "ponderhit" and sets inputClosed at the end of standard input. runSearch
+// stores infiniteSearch and clears stopRequested before the front end raises searchRunning, so
+// the reader only ever writes to the flags of a search that has started.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/move_generation.h"
+
+// The request, filled by the front end from "go" (bench fills it directly). 0 means "not given"
+// for every limit but timeLimitMs.
+struct SearchLimits {
+    int timeLimitMs;   // planned time from the clock, at least 1
+    int infinite;      // 1 for "infinite" or "ponder": no clock test, the answer deferred
+    int clockLimited;  // 0 when depth, movetime or nodes replace the clock
+    int depthLimit;    // last iteration to run
+    int moveTimeMs;    // fixed time for this move
+    int64_t nodeLimit; // stop once this many nodes are counted
+    // "searchmoves": the root searches only these legal moves; all moves when none is given.
+    int searchMoveCount;
+    Move searchMoves[MAX_MOVES];
+};
+
+// The search under way, or the last one.
+struct SearchState {
+    SearchLimits limits;             // the running search's request; main thread
+    uint32_t startTick;              // tick count when the search started; main thread
+    std::atomic<int> infiniteSearch; // no clock test while 1; the reader clears it on "ponderhit"
+    std::atomic<int> stopRequested;  // 1 once the search must end; the reader or the poll sets it
+    int nodeCountLow;                // nodes since the last time test, 0..4095; main thread
+    int nodeCountHigh;               // nodes in units of 1024, grows by 4 per time test
+};
+extern SearchState searchState;
+
+// 1 once standard input has ended; set by the reader, read by the poll: nobody is left to stop
+// an infinite search then.
+extern std::atomic<int> inputClosed;
+
+// Starts the count of a new search: the request copied, the clock started, the flags reset.
+void startSearchCount(const SearchLimits& limits);
+// Counts one node; returns stopRequested after the call (non-zero = end the search).
+int pollSearchLimits();
+// Nodes counted so far by the current (or last) search.
+inline int64_t searchedNodes() {
+    return int64_t{searchState.nodeCountHigh} * 1024 + searchState.nodeCountLow;
+}
+// Milliseconds since the current (or last) search started; wraps harmlessly.
+uint32_t searchElapsedMs();
+inline int stopIsRequested() {
+    return searchState.stopRequested.load(std::memory_order_acquire);
+}

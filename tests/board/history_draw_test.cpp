@@ -1,0 +1,98 @@
+// The draw test of the game history, called right after a move as the search calls it.
+#include <unordered_set>
+
+#include "board_test_support.h"
+
+#include "board/history_draw.h"
+
+namespace {
+
+// The move of the set-up position with that text, or NO_MOVE.
+inline Move legalMoveOf(const std::string& moveText) {
+    MoveList list;
+    generateLegalMoves(list);
+    for (int i = 0; i < list.count; ++i)
+        if (moveToText(list.moves[i]) == moveText) return list.moves[i];
+    return NO_MOVE;
+}
+
+class HistoryDrawTest : public testing::Test {
+  protected:
+    // isDrawByHistory right after the move is made at the root slot, as tryMove calls it.
+    static int drawAfter(const std::string& moveText) {
+        const Move move = legalMoveOf(moveText);
+        EXPECT_NE(move, NO_MOVE) << moveText;
+        position.stackTop = &position.moveStack[ROOT_SLOT];
+        position.stackTop->move = move;
+        makeMove(position.stackTop);
+        const int draw = isDrawByHistory();
+        unmakeMove(position.stackTop);
+        return draw;
+    }
+};
+
+TEST_F(HistoryDrawTest, ASingleRecurrenceOfARecordedPositionIsADraw) {
+    struct Case {
+        const char* name;
+        const char* setup;
+        const char* move;
+        int draw;
+    };
+    const Case cases[] = {
+        {"return to a position reached by a pawn move", "startpos moves e2e4 g8f6 g1f3 f6g8",
+         "f3g1", 1},
+        {"first return to the set-up position", "startpos moves g1f3 g8f6 f3g1", "f6g8", 0},
+        {"second return to the set-up position",
+         "startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1", "f6g8", 1},
+        {"a new position", "startpos moves g1f3 g8f6", "b1c3", 0},
+        {"a pawn move is never a repetition", "startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1",
+         "e7e6", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUp(c.setup);
+        EXPECT_EQ(drawAfter(c.move), c.draw);
+    }
+}
+
+TEST_F(HistoryDrawTest, FiftyReversiblePliesNeedARealMoveBeforeThem) {
+    // The rook move h1h2 leads from the first position to the second; from there a walk of
+    // reversible moves that never repeats a position: at each ply the first legal one, in
+    // generation order, that reaches a new position.
+    const std::string before = "fen r3k3/8/8/8/8/8/8/4K2R w - - 0 1 moves h1h2";
+    const std::string after = "fen r3k3/8/8/8/8/8/7R/4K3 b - - 0 1 moves";
+    std::unordered_set<uint32_t> seen;
+    setUp("fen r3k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    seen.insert(position.keys.checkKey);
+    std::string moves;
+    std::vector<std::string> walk;
+    while (walk.size() < 50) {
+        setUp((after + moves).c_str());
+        seen.insert(position.keys.checkKey);
+        MoveList list;
+        list.count = 0;
+        generateLegalMoves(list);
+        std::string chosen;
+        for (int i = 0; i < list.count && chosen.empty(); ++i) {
+            const Move move = list.moves[i];
+            if ((move & (MOVE_TACTICAL_BITS | MOVE_SPECIAL_BITS)) || movedPiece(move) == PAWN)
+                continue;
+            setUp(after + moves + " " + moveToText(move));
+            if (!seen.count(position.keys.checkKey)) chosen = moveToText(move);
+        }
+        ASSERT_FALSE(chosen.empty());
+        walk.push_back(chosen);
+        moves += " " + chosen;
+    }
+    const std::string last = walk.back();
+    moves.resize(moves.size() - last.size() - 1);
+
+    // 49 recorded plies and the one made reach down to the bottom of the history
+    setUp((after + moves).c_str());
+    EXPECT_EQ(drawAfter(last), 0);
+    // the same 50 with the rook move recorded below them
+    setUp((before + moves).c_str());
+    EXPECT_EQ(drawAfter(last), 1);
+}
+
+} // namespace
