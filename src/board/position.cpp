@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-// The position of the process. Main thread only; set up by "position", changed and restored
-// move by move by the search.
-Position position;
+// Set up by "position" on the main thread, copied by each helper thread at the start of a
+// search, and changed and restored move by move by the search of its own thread.
+constinit thread_local Position position;
 
 void resetPosition() {
     std::memset(&position, 0, sizeof position);

@@ -145,8 +145,10 @@ struct Position {
     int8_t listSlot[128];
 };
 
-// The position of the process; only the main thread touches it.
-extern Position position;
+// The position of the thread: each searching thread has its own copy, the main thread's is
+// the one "position" sets up. Thread-local storage the linker places at a fixed offset, so an
+// access costs what a global's does.
+extern constinit thread_local Position position;
 
 // The square of the colour's king; every position the set-up accepts has exactly one.
 inline Square kingSquare(Colour c) {

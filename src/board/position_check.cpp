@@ -7,7 +7,7 @@
 #include "board/hash_keys.h"
 
 // The description of the last difference found.
-static char report[160];
+static constinit thread_local char report[160];
 
 template <typename... Args> static const char* fail(const char* format, Args... args) {
     std::snprintf(report, sizeof report, format, args...);

@@ -6,11 +6,13 @@
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
 #include "frontend/time_control.h"
+#include "search/helper_threads.h"
 #include "search/search_driver.h"
 #include "search/trans_table.h"
 #include "support/text_utils.h"
 
 int hashMegabytes = 0;
+int threadCount = 1;
 
 void handleUci() {
     hashMegabytes = 1;
@@ -20,6 +22,7 @@ void handleUci() {
     sendToGui("option name Ponder type check default true");
     sendToGui("option name Move Overhead type spin default %d min 0 max %d",
               DEFAULT_MOVE_OVERHEAD_MS, MAX_MOVE_OVERHEAD_MS);
+    sendToGui("option name Threads type spin default 1 min 1 max %d", MAX_THREADS);
 }
 
 void handleSetOption() {
@@ -28,6 +31,11 @@ void handleSetOption() {
     if (at != nullptr) hashMegabytes = readDecimal(at + 11);
     if (hashMegabytes <= 0) hashMegabytes = 1;
     if (hashMegabytes > MAX_HASH_MEGABYTES) hashMegabytes = MAX_HASH_MEGABYTES;
+    at = findText(commandSlot.argumentText, "Threads value ");
+    if (at != nullptr) {
+        const int threads = readDecimal(at + 14);
+        threadCount = threads < 1 ? 1 : threads > MAX_THREADS ? MAX_THREADS : threads;
+    }
     at = findText(commandSlot.argumentText, "Move Overhead value ");
     if (at != nullptr) {
         const int overhead = readDecimal(at + 20);
@@ -55,6 +63,7 @@ void handleGo() {
     parseGoLimits(commandSlot.argumentText, sideLetter, limits);
     parseUciLimits(commandSlot.argumentText, sideLetter, limits);
     parseSearchMoves(commandSlot.argumentText, limits);
+    limits.threads = threadCount;
     runSearch(limits, searchStarted);
     searchRunning.store(0, std::memory_order_release);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 extern int hashMegabytes; // the "Hash" option, in megabytes; main thread only
+extern int threadCount;   // the "Threads" option, 1..MAX_THREADS; main thread only
 
 void handleUci();
 void handleSetOption();

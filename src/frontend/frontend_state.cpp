@@ -13,8 +13,9 @@ EngineCallbacks engineCallbacks;
 // Both threads wait on one condition: a store is made, then the lock is taken and let go before
 // the wake-up, so a waiter that tested the flag just before the store is already asleep and is
 // woken, and one that tests after it sees the store.
-static std::mutex handOffMutex;
-static std::condition_variable handOffChanged;
+// Made once and never destroyed: the reader may still wait on them while the process exits.
+static std::mutex& handOffMutex = *new std::mutex;
+static std::condition_variable& handOffChanged = *new std::condition_variable;
 
 static void wakeTheOther() {
     { std::lock_guard<std::mutex> lock(handOffMutex); }

@@ -7,6 +7,7 @@
 
 #include "board/move_text.h"
 #include "board/position_setup.h"
+#include "search/helper_threads.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
 #include "search/search_report.h"
@@ -50,11 +51,16 @@ int runBenchCommand(int argc, char** argv) {
     if (argc > 2) depth = std::atoi(argv[2]);
     if (depth < 1) depth = 1;
     if (depth > MAX_PLY) depth = MAX_PLY;
+    int threads = 1;
+    if (argc > 3) threads = std::atoi(argv[3]);
+    if (threads < 1) threads = 1;
+    if (threads > MAX_THREADS) threads = MAX_THREADS;
 
     reportsEnabled = 0;
     SearchLimits limits{};
     limits.timeLimitMs = 1;
     limits.depthLimit = depth;
+    limits.threads = threads;
 
     uint64_t totalNodes = 0;
     const uint32_t benchStart = tickCount();

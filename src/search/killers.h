@@ -7,8 +7,8 @@
 constexpr int KILLER_SLOTS = 30;
 
 // Per ply 0..62, most recently pushed first; empty slots hold NO_MOVE, all of them behind the
-// used ones. Cleared at every search; main thread only.
-extern Move killerLists[SEARCH_FRAMES][KILLER_SLOTS];
+// used ones. Cleared at every search; each searching thread has its own.
+extern constinit thread_local Move killerLists[SEARCH_FRAMES][KILLER_SLOTS];
 
 void clearKillerLists();
 // Moves the move to the front of the ply's list (captures, special moves and markers never

@@ -11,9 +11,9 @@
 #include "search/search_limits.h"
 #include "search/trans_table.h"
 
-SearchFrame searchFrames[SEARCH_FRAMES];
-int ply;
-int selDepth;
+constinit thread_local SearchFrame searchFrames[SEARCH_FRAMES];
+constinit thread_local int ply;
+constinit thread_local int selDepth;
 
 namespace {
 

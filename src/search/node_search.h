@@ -24,10 +24,11 @@ struct SearchFrame {
     MoveList moveList;      // the node's generated moves; tried ones overwritten with NO_MOVE
 };
 
-// Search state, main thread only.
-extern SearchFrame searchFrames[SEARCH_FRAMES]; // indexed by ply
-extern int ply;                                 // distance of the current node from the root, 0..62
-extern int selDepth; // deepest ply a full-window search reached in the current iteration
+// Search state of the thread that searches (every searching thread has its own).
+extern constinit thread_local SearchFrame searchFrames[SEARCH_FRAMES]; // indexed by ply
+extern constinit thread_local int ply; // distance of the current node from the root, 0..62
+extern constinit thread_local int
+    selDepth; // deepest ply a full-window search reached this iteration
 
 // The score of the position for the side to move, clamped to the window (fail hard). The
 // caller has made the move, advanced stackTop and ply; balance is the material after the move

@@ -5,11 +5,11 @@
 #include "board/make_move.h"
 #include "search/search_limits.h"
 
-RootMove rootMoves[MAX_MOVES];
-int rootMoveCount;
-RootMove* reportedRoot;
-int iterationDepth;
-int easyMove;
+constinit thread_local RootMove rootMoves[MAX_MOVES];
+constinit thread_local int rootMoveCount;
+constinit thread_local RootMove* reportedRoot;
+constinit thread_local int iterationDepth;
+constinit thread_local int easyMove;
 std::atomic<uint64_t> publishedBestMove{NO_MOVE | (static_cast<uint64_t>(NO_MOVE) << 32)};
 
 static void clearLine(Move* line) {
@@ -86,6 +86,7 @@ void answerMoves(Move& best, Move& ponder) {
 }
 
 void publishBestMove() {
+    if (isHelperThread) return; // the answer is the main thread's
     Move best;
     Move ponder;
     answerMoves(best, ponder);

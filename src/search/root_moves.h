@@ -15,13 +15,13 @@ struct RootMove {
     Move line[LINE_LENGTH]; // principal variation, the root move first, ended by NO_MOVE
 };
 
-// Root bookkeeping of the current (or last) search; the main thread writes all of it and the
-// reports read it after the search too.
-extern RootMove rootMoves[MAX_MOVES]; // the legal root moves, best first once rotated or sorted
-extern int rootMoveCount;             // entries in use; 0 when the root has no legal move
-extern RootMove* reportedRoot;        // the entry the reports show; normally rootMoves[0]
-extern int iterationDepth;            // the current iteration, 1..62 (63 after the last)
-extern int easyMove;                  // 1 while the best move led by more than 383 early on
+// Root bookkeeping of the current (or last) search, one set per searching thread; the main
+// thread's is the one the reports show, also after the search.
+extern constinit thread_local RootMove rootMoves[MAX_MOVES]; // best first once rotated or sorted
+extern constinit thread_local int rootMoveCount;             // entries in use; 0 when no legal move
+extern constinit thread_local RootMove* reportedRoot; // the entry reported; normally rootMoves[0]
+extern constinit thread_local int iterationDepth;     // the current iteration, 1..62
+extern constinit thread_local int easyMove; // 1 while the best move led by more than 383 early on
 
 // reportedRoot's best move (low 32 bits) and ponder move (high 32 bits), NO_MOVE for none.
 // Written whole by the main thread whenever the answer may have changed; the reader thread

@@ -4,6 +4,7 @@
 
 #include "board/make_move.h"
 #include "board/move_text.h"
+#include "search/helper_threads.h"
 #include "search/killers.h"
 #include "search/root_moves.h"
 #include "search/search_limits.h"
@@ -15,15 +16,17 @@ namespace {
 constexpr int ASPIRATION = 128;
 // A lead of at least this much after an early iteration makes the best move an easy one.
 constexpr int EASY_LEAD = 383;
-SearchFrame& rootFrame = searchFrames[0];
+inline SearchFrame& rootFrame() {
+    return searchFrames[0];
+}
 
 // Searches the move in the root slot with the window; 0 once a stop was requested, and the
 // interrupted result is then not to be used.
 int searchRootMove(int alpha, int beta) {
-    rootFrame.best = -MATE_SCORE;
-    rootFrame.alpha = static_cast<int16_t>(alpha);
-    rootFrame.beta = static_cast<int16_t>(beta);
-    tryMove(rootFrame);
+    rootFrame().best = -MATE_SCORE;
+    rootFrame().alpha = static_cast<int16_t>(alpha);
+    rootFrame().beta = static_cast<int16_t>(beta);
+    tryMove(rootFrame());
     return stopIsRequested() ? 0 : 1;
 }
 
@@ -41,7 +44,7 @@ void showReportedRoot(RootMove* entry) {
 
 // One iteration over the root list; 0 when a stop ended it.
 int searchIteration() {
-    rootFrame.depth = static_cast<int16_t>(iterationDepth);
+    rootFrame().depth = static_cast<int16_t>(iterationDepth);
     int alpha = rootMoves[0].score - ASPIRATION;
     int beta = rootMoves[0].score + ASPIRATION;
     reportInfo(0);
@@ -51,8 +54,8 @@ int searchIteration() {
         if (entry.score < -MATE_BOUND) continue; // lost by force
 
         position.stackTop->move = entry.move;
-        rootFrame.parentLine = entry.line;
-        if (reportsEnabled)
+        rootFrame().parentLine = entry.line;
+        if (reportsEnabled && !isHelperThread)
             sendSearchLine("info currmove %s currmovenumber %d", moveToText(entry.move), i + 1);
         if (iterationDepth <= 3) {
             alpha = -INFINITE_SCORE;
@@ -62,7 +65,7 @@ int searchIteration() {
         if (i == 0) {
             for (;;) {
                 if (!searchRootMove(alpha, beta)) return 0;
-                entry.score = rootFrame.best;
+                entry.score = rootFrame().best;
                 if (entry.score <= alpha) {
                     reportInfo(-1);
                     easyMove = 0;
@@ -81,14 +84,14 @@ int searchIteration() {
         }
 
         if (!searchRootMove(alpha, beta)) return 0;
-        entry.score = rootFrame.best;
+        entry.score = rootFrame().best;
         if (entry.score >= beta) {
             // a later move fails high: show it while its re-search runs
             showReportedRoot(&entry);
             reportInfo(1);
             easyMove = 0;
             if (!searchRootMove(alpha, INFINITE_SCORE)) return 0;
-            entry.score = rootFrame.best;
+            entry.score = rootFrame().best;
             showReportedRoot(&rootMoves[0]);
             if (entry.score <= alpha) reportInfo(0);
         }
@@ -128,20 +131,24 @@ int stopAfterIteration() {
     return 0;
 }
 
-void runSearch(const SearchLimits& limits, void (*started)()) {
-    startSearchCount(limits);
+namespace {
+
+// The root as every searching thread starts it: the root slot, the root frame, the killers and
+// the legal root moves.
+void prepareRoot() {
     ply = 0;
     position.stackTop = &position.moveStack[ROOT_SLOT];
-
-    rootFrame.stage = 1;
-    rootFrame.balance = static_cast<int16_t>(-materialBalance());
+    rootFrame().stage = 1;
+    rootFrame().balance = static_cast<int16_t>(-materialBalance());
     clearKillerLists();
     generateRootMoves();
     iterationDepth = 1;
-    // the answer exists before the reader can be asked for it
-    showReportedRoot(&rootMoves[0]);
-    if (started != nullptr) started();
+}
 
+// Iterative deepening from firstDepth. The main thread decides after each iteration whether to
+// go on; a helper goes on until the stop.
+void deepen(int firstDepth, bool decides) {
+    iterationDepth = firstDepth;
     while (iterationDepth <= MAX_PLY) {
         selDepth = iterationDepth;
         if (!searchIteration()) break;
@@ -152,9 +159,36 @@ void runSearch(const SearchLimits& limits, void (*started)()) {
                 rootMoveCount >= 2 && rootMoves[0].score - rootMoves[1].score > EASY_LEAD ? 1 : 0;
             publishBestMove();
         }
-        if (stopAfterIteration()) break;
+        if (decides && stopAfterIteration()) break;
         ++iterationDepth;
     }
     // after all 62 iterations the final report shows the last one run, not one beyond it
     if (iterationDepth > MAX_PLY) iterationDepth = MAX_PLY;
+}
+
+// A helper's search: half of them start one iteration deeper, so that the threads are not all
+// in the same iteration at once and their table entries reach ahead of the main thread.
+void helperSearch(int index) {
+    nodeCount = NodeCount{0, 0};
+    prepareRoot();
+    reportedRoot = &rootMoves[0];
+    if (rootMoveCount > 0) deepen(1 + (index + 1) % 2, false);
+}
+
+} // namespace
+
+void runSearch(const SearchLimits& limits, void (*started)()) {
+    startSearchCount(limits);
+    prepareRoot();
+    // the answer exists before the reader can be asked for it
+    showReportedRoot(&rootMoves[0]);
+    if (started != nullptr) started();
+
+    const int helpers = limits.threads > 1 ? startHelpers(limits.threads - 1, helperSearch) : 0;
+    deepen(1, true);
+    if (helpers > 0) {
+        // The main thread has its result; the same flag that stops it ends the helpers.
+        searchState.stopRequested.store(1, std::memory_order_release);
+        waitForHelpers();
+    }
 }

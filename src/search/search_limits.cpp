@@ -3,6 +3,9 @@
 #include "support/platform.h"
 
 SearchState searchState;
+constinit thread_local NodeCount nodeCount;
+constinit thread_local int isHelperThread = 0;
+std::atomic<int64_t> helperNodes{0};
 std::atomic<int> inputClosed{0};
 
 void startSearchCount(const SearchLimits& limits) {
@@ -10,8 +13,8 @@ void startSearchCount(const SearchLimits& limits) {
     searchState.infiniteSearch.store(limits.infinite, std::memory_order_release);
     searchState.startTick = tickCount();
     searchState.stopRequested.store(0, std::memory_order_release);
-    searchState.nodeCountLow = 0;
-    searchState.nodeCountHigh = 0;
+    nodeCount = NodeCount{0, 0};
+    helperNodes.store(0, std::memory_order_relaxed);
 }
 
 uint32_t searchElapsedMs() {
@@ -37,12 +40,16 @@ static void testLimitsByTime() {
 int pollSearchLimits() {
     const int stop = searchState.stopRequested.load(std::memory_order_acquire);
     if (stop != 0) return stop;
-    if (++searchState.nodeCountLow > 4095) {
-        searchState.nodeCountHigh += 4;
-        searchState.nodeCountLow -= 4096;
-        testLimitsByTime();
+    if (++nodeCount.low > 4095) {
+        nodeCount.high += 4;
+        nodeCount.low -= 4096;
+        if (isHelperThread)
+            helperNodes.fetch_add(4096, std::memory_order_relaxed);
+        else
+            testLimitsByTime();
     }
-    if (searchState.limits.nodeLimit != 0 && searchedNodes() >= searchState.limits.nodeLimit)
+    if (searchState.limits.nodeLimit != 0 && threadNodes() >= searchState.limits.nodeLimit &&
+        !isHelperThread)
         searchState.stopRequested.store(1, std::memory_order_release);
     return searchState.stopRequested.load(std::memory_order_acquire);
 }

@@ -20,7 +20,8 @@ struct SearchLimits {
     int clockLimited;  // 0 when depth, movetime or nodes replace the clock
     int depthLimit;    // last iteration to run
     int moveTimeMs;    // fixed time for this move
-    int64_t nodeLimit; // stop once this many nodes are counted
+    int64_t nodeLimit; // stop once the main thread has counted this many nodes
+    int threads;       // searching threads, the main thread included; 0 or 1 for one
     // "searchmoves": the root searches only these legal moves; all moves when none is given.
     int searchMoveCount;
     Move searchMoves[MAX_MOVES];
@@ -32,10 +33,22 @@ struct SearchState {
     uint32_t startTick;              // tick count when the search started; main thread
     std::atomic<int> infiniteSearch; // no clock test while 1; the reader clears it on "ponderhit"
     std::atomic<int> stopRequested;  // 1 once the search must end; the reader or the poll sets it
-    int nodeCountLow;                // nodes since the last time test, 0..4095; main thread
-    int nodeCountHigh;               // nodes in units of 1024, grows by 4 per time test
 };
 extern SearchState searchState;
+
+// The nodes one searching thread has counted in the current search.
+struct NodeCount {
+    int low;  // nodes since the last time test, 0..4095
+    int high; // nodes in units of 1024, grows by 4 per time test
+};
+extern constinit thread_local NodeCount nodeCount;
+
+// 1 on a helper thread of a parallel search, 0 on the main thread. A helper never ends the
+// search by itself: it leaves the clock and the node limit to the main thread.
+extern constinit thread_local int isHelperThread;
+// Nodes the helper threads have counted in the current search, added in steps of 4096 as they
+// go and the rest when they finish; 0 with one thread.
+extern std::atomic<int64_t> helperNodes;
 
 // 1 once standard input has ended; set by the reader, read by the poll: nobody is left to stop
 // an infinite search then.
@@ -45,9 +58,13 @@ extern std::atomic<int> inputClosed;
 void startSearchCount(const SearchLimits& limits);
 // Counts one node; returns stopRequested after the call (non-zero = end the search).
 int pollSearchLimits();
-// Nodes counted so far by the current (or last) search.
+// Nodes this thread has counted so far in the current (or last) search.
+inline int64_t threadNodes() {
+    return int64_t{nodeCount.high} * 1024 + nodeCount.low;
+}
+// Nodes of every thread in the current (or last) search, as the reports show them.
 inline int64_t searchedNodes() {
-    return int64_t{searchState.nodeCountHigh} * 1024 + searchState.nodeCountLow;
+    return threadNodes() + helperNodes.load(std::memory_order_relaxed);
 }
 // Milliseconds since the current (or last) search started; wraps harmlessly.
 uint32_t searchElapsedMs();

@@ -38,7 +38,7 @@ void formatScore(int score, char* out) {
 
 void reportInfo(int kind) {
     publishBestMove();
-    if (!reportsEnabled) return;
+    if (!reportsEnabled || isHelperThread) return;
 
     const int64_t nodes = searchedNodes();
     const uint32_t time = searchElapsedMs();
@@ -54,8 +54,9 @@ void reportInfo(int kind) {
     lineText[0] = '\0';
     if (reportedRoot != nullptr) {
         for (int i = 0; i < SHOWN_LINE_MOVES && (reportedRoot->line[i] & NO_MOVE) == 0; ++i)
-            length += std::snprintf(lineText + length, LINE_TEXT_BYTES - length, "%s%s",
-                                    i == 0 ? " pv " : " ", moveToText(reportedRoot->line[i]));
+            length +=
+                std::snprintf(lineText + length, static_cast<size_t>(LINE_TEXT_BYTES - length),
+                              "%s%s", i == 0 ? " pv " : " ", moveToText(reportedRoot->line[i]));
     }
 
     sendSearchLine("info depth %d seldepth %d score %s time %u nodes %lld nps %lld%s",

@@ -10,21 +10,23 @@ uint32_t entryCount = 0;
 uint64_t entryReciprocal = 0;
 
 int probeTransTable(int alpha, int beta, int depth, int16_t& scoreOut) {
-    const TTEntry* e = entryFor();
-    if (e == nullptr || e->checkKey != position.keys.checkKey) return 0;
-    if (depth > e->depth) return 0;
-    switch (e->bound) {
+    const TTEntry* slot = entryFor();
+    if (slot == nullptr) return 0;
+    const TTData e = readEntry(*slot);
+    if (e.checkKey != position.keys.checkKey) return 0;
+    if (depth > e.depth) return 0;
+    switch (e.bound) {
     case BOUND_EXACT:
-        scoreOut = e->score;
-        if (e->score > beta) scoreOut = static_cast<int16_t>(beta);
-        if (e->score < alpha) scoreOut = static_cast<int16_t>(alpha);
+        scoreOut = e.score;
+        if (e.score > beta) scoreOut = static_cast<int16_t>(beta);
+        if (e.score < alpha) scoreOut = static_cast<int16_t>(alpha);
         return 1;
     case BOUND_LOWER:
-        if (e->score < beta) return 0;
+        if (e.score < beta) return 0;
         scoreOut = static_cast<int16_t>(beta);
         return 1;
     case BOUND_UPPER:
-        if (e->score > alpha) return 0;
+        if (e.score > alpha) return 0;
         scoreOut = static_cast<int16_t>(alpha);
         return 1;
     default:
@@ -33,32 +35,35 @@ int probeTransTable(int alpha, int beta, int depth, int16_t& scoreOut) {
 }
 
 Move transTableMove() {
-    const TTEntry* e = entryFor();
-    if (e == nullptr || e->checkKey != position.keys.checkKey) return NO_MOVE;
-    return e->bestMove;
+    const TTEntry* slot = entryFor();
+    if (slot == nullptr) return NO_MOVE;
+    const TTData e = readEntry(*slot);
+    return e.checkKey == position.keys.checkKey ? e.bestMove : NO_MOVE;
 }
 
 void storeTransTable(int alpha, int beta, int depth, int score, Move move) {
-    TTEntry* e = entryFor();
-    if (e == nullptr) return;
+    TTEntry* slot = entryFor();
+    if (slot == nullptr) return;
+    TTData e = readEntry(*slot);
     // Always replace; a slot taken over from another position forgets that one's move.
-    if (e->checkKey != position.keys.checkKey) {
-        e->checkKey = position.keys.checkKey;
-        e->bestMove = NO_MOVE;
+    if (e.checkKey != position.keys.checkKey) {
+        e.checkKey = position.keys.checkKey;
+        e.bestMove = NO_MOVE;
     }
-    if ((move & (NULL_MOVE | NO_MOVE)) == 0) e->bestMove = move;
-    e->depth = static_cast<int8_t>(depth);
+    if ((move & (NULL_MOVE | NO_MOVE)) == 0) e.bestMove = move;
+    e.depth = static_cast<int8_t>(depth);
     auto s = static_cast<int16_t>(score);
     if (s >= beta) {
-        e->bound = BOUND_LOWER;
-        e->score = static_cast<int16_t>(beta);
+        e.bound = BOUND_LOWER;
+        e.score = static_cast<int16_t>(beta);
     } else if (s <= alpha) {
-        e->bound = BOUND_UPPER;
-        e->score = static_cast<int16_t>(alpha);
+        e.bound = BOUND_UPPER;
+        e.score = static_cast<int16_t>(alpha);
     } else {
-        e->bound = BOUND_EXACT;
-        e->score = s;
+        e.bound = BOUND_EXACT;
+        e.score = s;
     }
+    writeEntry(*slot, e);
 }
 
 void releaseTransTable() {
@@ -70,7 +75,8 @@ void releaseTransTable() {
 
 void clearTransTable() {
     if (transTable != nullptr)
-        std::memset(transTable, 0, static_cast<size_t>(entryCount) * sizeof(TTEntry));
+        std::memset(static_cast<void*>(transTable), 0,
+                    static_cast<size_t>(entryCount) * sizeof(TTEntry));
 }
 
 void resizeTransTable(int megabytes) {

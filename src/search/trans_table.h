@@ -1,6 +1,8 @@
-// The transposition table: one always-replaced 12-byte entry per slot.
+// The transposition table: one always-replaced 12-byte entry per slot, shared by every
+// searching thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "board/position.h"
@@ -10,14 +12,46 @@ constexpr uint8_t BOUND_UPPER = 0;
 constexpr uint8_t BOUND_EXACT = 1;
 constexpr uint8_t BOUND_LOWER = 2;
 
-struct TTEntry {
+// What one entry holds.
+struct TTData {
     uint32_t checkKey; // checkKey of the position that wrote the entry
     int16_t score;     // exact score or the window bound the result crossed
     int8_t depth;      // remaining depth of that search
     uint8_t bound;     // BOUND_*
     Move bestMove;     // best move found, or NO_MOVE
 };
+
+// An entry as stored: three words that threads read and write at the same time, each atomic
+// with relaxed order (plain loads and stores on the processors we build for). The first word
+// is the check key XOR the other two, so an entry read while another thread rewrites it (the
+// words from two different writes) yields a check key of no position and is not trusted;
+// hash moves pass the board-fit test besides. The all-zero entry of a fresh table reads as
+// key 0, depth 0, an upper bound of 0 and move 0.
+struct TTEntry {
+    std::atomic<uint32_t> lock;   // checkKey ^ packed ^ bestMove
+    std::atomic<uint32_t> packed; // score (low 16 bits), depth, bound (high 8 bits)
+    std::atomic<uint32_t> bestMove;
+};
 static_assert(sizeof(TTEntry) == 12, "entries are counted at 12 bytes");
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
+
+inline TTData readEntry(const TTEntry& e) {
+    const uint32_t lock = e.lock.load(std::memory_order_relaxed);
+    const uint32_t packed = e.packed.load(std::memory_order_relaxed);
+    const uint32_t move = e.bestMove.load(std::memory_order_relaxed);
+    return TTData{lock ^ packed ^ move, static_cast<int16_t>(packed & 0xFFFF),
+                  static_cast<int8_t>((packed >> 16) & 0xFF), static_cast<uint8_t>(packed >> 24),
+                  move};
+}
+
+inline void writeEntry(TTEntry& e, const TTData& data) {
+    const uint32_t packed = static_cast<uint32_t>(static_cast<uint16_t>(data.score)) |
+                            static_cast<uint32_t>(static_cast<uint8_t>(data.depth)) << 16 |
+                            static_cast<uint32_t>(data.bound) << 24;
+    e.lock.store(data.checkKey ^ packed ^ data.bestMove, std::memory_order_relaxed);
+    e.packed.store(packed, std::memory_order_relaxed);
+    e.bestMove.store(data.bestMove, std::memory_order_relaxed);
+}
 
 constexpr int MAX_HASH_MEGABYTES = 1024;
 

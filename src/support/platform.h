@@ -11,6 +11,9 @@ int readStandardInput(char* buffer, int capacity);
 void writeStandardOutput(const char* bytes, size_t length);
 // Starts a detached thread running entry(parameter), with its priority raised if allowed.
 void startThread(int (*entry)(void*), void* parameter);
+// Starts a detached thread of normal priority with a stack of the given size; false when the
+// system refuses it.
+bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes);
 void sleepMilliseconds(int milliseconds);
 // A monotonic millisecond counter, truncated to 32 bits.
 uint32_t tickCount();

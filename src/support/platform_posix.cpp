@@ -1,4 +1,5 @@
 // POSIX services.
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -43,6 +44,28 @@ void startThread(int (*entry)(void*), void* parameter) {
         setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), -1);
         start.entry(start.parameter);
     }).detach();
+}
+
+namespace {
+void* runWorker(void* start) {
+    const ThreadStart copy = *static_cast<ThreadStart*>(start);
+    delete static_cast<ThreadStart*>(start);
+    copy.entry(copy.parameter);
+    return nullptr;
+}
+} // namespace
+
+bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_attr_setstacksize(&attributes, stackBytes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    auto* start = new ThreadStart{entry, parameter};
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, runWorker, start) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) delete start;
+    return started;
 }
 
 void sleepMilliseconds(int milliseconds) {

@@ -111,7 +111,7 @@ TEST(Attacks, IsSquareAttackedMatchesABoardWalkAlongRandomLines) {
             generateLegalMoves(legal);
             if (legal.count == 0) break;
             choice = choice * 1103515245u + 12345u;
-            position.stackTop->move = legal.moves[(choice >> 16) % legal.count];
+            position.stackTop->move = legal.moves[(choice >> 16) % static_cast<uint32_t>(legal.count)];
             makeMove(position.stackTop);
             swapSides();
             ++position.stackTop;

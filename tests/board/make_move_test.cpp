@@ -64,7 +64,7 @@ TEST(MakeMove, KeysStayEqualToAFreshComputationAlongLongLines) {
             if (legal.count == 0) break;
             choice = choice * 1103515245u + 12345u;
             MoveStackEntry* slot = position.stackTop;
-            slot->move = legal.moves[(choice >> 16) % legal.count];
+            slot->move = legal.moves[(choice >> 16) % static_cast<uint32_t>(legal.count)];
             makeMove(slot);
             swapSides();
             ASSERT_STREQ(checkPositionConsistency(), "") << text << " ply " << plies;

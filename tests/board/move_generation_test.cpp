@@ -294,7 +294,7 @@ TEST(MoveGeneration, CapturesMatchAPieceByPieceWalkAlongRandomLines) {
             if (legal.count == 0) break;
             choice = choice * 1103515245u + 12345u;
             // Prefer captures, so the walk thins the board out and reaches open positions.
-            int pick = static_cast<int>((choice >> 16) % legal.count);
+            int pick = static_cast<int>((choice >> 16) % static_cast<uint32_t>(legal.count));
             for (int i = 0; i < legal.count; ++i)
                 if (capturedPiece(legal.moves[(pick + i) % legal.count]) != NO_PIECE &&
                     (choice & 0x300) != 0) {

@@ -102,7 +102,7 @@ TEST(PerftCommand, PrintsEachRootMoveInGenerationOrderThenTheTotals) {
     ASSERT_EQ(std::sscanf(lines[32].c_str(), "nodes %llu time %llu nps %llu", &nodes, &ms, &nps), 3)
         << lines[32];
     unsigned long long sum = 0;
-    for (int i = 0; i < 31; ++i) sum += std::stoull(lines[i].substr(lines[i].find(':') + 2));
+    for (size_t i = 0; i < 31; ++i) sum += std::stoull(lines[i].substr(lines[i].find(':') + 2));
     EXPECT_EQ(nodes, sum);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/frontend_state.h"
+#include "search/helper_threads.h"
 #include "search/trans_table.h"
 
 namespace {
@@ -40,7 +41,9 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
               "id author Vendrakel\n"
               "option name Hash type spin default 1 min 1 max 1024\n"
               "option name Ponder type check default true\n"
-              "option name Move Overhead type spin default 3000 min 0 max 10000\n");
+              "option name Move Overhead type spin default 3000 min 0 max 10000\n"
+              "option name Threads type spin default 1 min 1 max " +
+                  std::to_string(MAX_THREADS) + "\n");
     EXPECT_EQ(hashMegabytes, 1);
 }
 
@@ -62,12 +65,12 @@ TEST(HandleIsReady, BuildsTheTableOnlyOnceTheOptionIsSet) {
 TEST(HandleUciNewGame, KeepsTheTable) {
     resizeTransTable(1);
     TTEntry* table = transTable;
-    table[5].checkKey = 77;
+    writeEntry(table[5], TTData{77, 0, 0, BOUND_EXACT, NO_MOVE});
     testing::internal::CaptureStdout();
     handleUciNewGame();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(transTable, table);
-    EXPECT_EQ(table[5].checkKey, 77u);
+    EXPECT_EQ(readEntry(table[5]).checkKey, 77u);
     releaseTransTable();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <regex>
 #include <string>
 #include <thread>
@@ -41,13 +42,17 @@ bool fromRankIs(const std::string& bestMoveLine, const std::string& ranks) {
     return bestMoveLine.size() > 10 && ranks.find(bestMoveLine[10]) != std::string::npos;
 }
 
-class SearchProtocol : public testing::Test {
+// Every case with one thread and with four: the helpers of a parallel search must change
+// nothing of what a GUI sees but the node counts.
+class SearchProtocol : public testing::TestWithParam<int> {
   protected:
     EngineProcess engine;
+    const int threads = GetParam();
 
     void SetUp() override {
         engine.send("uci");
         ASSERT_TRUE(engine.waitFor("uciok", REPLY_MS));
+        if (threads > 1) engine.send("setoption name Threads value " + std::to_string(threads));
         engine.send("isready");
         ASSERT_TRUE(engine.waitFor("readyok", REPLY_MS));
         engine.send("position startpos");
@@ -76,7 +81,7 @@ class SearchProtocol : public testing::Test {
     }
 };
 
-TEST_F(SearchProtocol, TimedGoAnswersOnceAfterItsFinalInfo) {
+TEST_P(SearchProtocol, TimedGoAnswersOnceAfterItsFinalInfo) {
     std::vector<std::string> seen;
     engine.send("go wtime 4000 btime 4000");
     ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS, &seen));
@@ -89,7 +94,7 @@ TEST_F(SearchProtocol, TimedGoAnswersOnceAfterItsFinalInfo) {
     expectNoSecondBestMove();
 }
 
-TEST_F(SearchProtocol, StopEndsAnInfiniteSearchWithOneAnswerAtOnce) {
+TEST_P(SearchProtocol, StopEndsAnInfiniteSearchWithOneAnswerAtOnce) {
     engine.send("go infinite");
     EXPECT_EQ(countBestMoves(linesWithin(500)), 0);
     const auto stopped = Clock::now();
@@ -102,7 +107,7 @@ TEST_F(SearchProtocol, StopEndsAnInfiniteSearchWithOneAnswerAtOnce) {
     expectNoSecondBestMove();
 }
 
-TEST_F(SearchProtocol, PonderhitLetsThePonderSearchAnswerOnceByItsTime) {
+TEST_P(SearchProtocol, PonderhitLetsThePonderSearchAnswerOnceByItsTime) {
     // 10 s on the clock plan 233 ms; the early ponderhit still leaves the search to that time
     struct Case {
         int ponderMs;
@@ -122,7 +127,7 @@ TEST_F(SearchProtocol, PonderhitLetsThePonderSearchAnswerOnceByItsTime) {
     }
 }
 
-TEST_F(SearchProtocol, IsreadyDuringASearchIsAnsweredWhileItGoesOn) {
+TEST_P(SearchProtocol, IsreadyDuringASearchIsAnsweredWhileItGoesOn) {
     engine.send("go infinite");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     engine.send("isready");
@@ -136,7 +141,7 @@ TEST_F(SearchProtocol, IsreadyDuringASearchIsAnsweredWhileItGoesOn) {
     expectNoSecondBestMove();
 }
 
-TEST_F(SearchProtocol, PositionDuringASearchStopsItAndRunsAfterItsReport) {
+TEST_P(SearchProtocol, PositionDuringASearchStopsItAndRunsAfterItsReport) {
     const auto start = Clock::now();
     engine.send("go wtime 300000 btime 300000"); // plans 9.9 s
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -154,7 +159,7 @@ TEST_F(SearchProtocol, PositionDuringASearchStopsItAndRunsAfterItsReport) {
     expectNoSecondBestMove();
 }
 
-TEST_F(SearchProtocol, QuitDuringASearchExitsAfterAtMostOneAnswer) {
+TEST_P(SearchProtocol, QuitDuringASearchExitsAfterAtMostOneAnswer) {
     for (const char* go : {"go infinite", "go wtime 300000 btime 300000"}) {
         SCOPED_TRACE(go);
         EngineProcess session;
@@ -171,7 +176,7 @@ TEST_F(SearchProtocol, QuitDuringASearchExitsAfterAtMostOneAnswer) {
     }
 }
 
-TEST_F(SearchProtocol, EndOfInputLetsADepthSearchReportThenExit) {
+TEST_P(SearchProtocol, EndOfInputLetsADepthSearchReportThenExit) {
     engine.send("go depth 6");
     engine.closeInput();
     std::vector<std::string> seen;
@@ -181,7 +186,7 @@ TEST_F(SearchProtocol, EndOfInputLetsADepthSearchReportThenExit) {
     EXPECT_EQ(engine.waitExit(REPLY_MS), 0);
 }
 
-TEST_F(SearchProtocol, DepthMovetimeAndNodesLimitTheSearch) {
+TEST_P(SearchProtocol, DepthMovetimeAndNodesLimitTheSearch) {
     struct Case {
         const char* go;
         const char* field; // of the final info line
@@ -191,7 +196,8 @@ TEST_F(SearchProtocol, DepthMovetimeAndNodesLimitTheSearch) {
     const Case cases[] = {
         {"go depth 3", "depth", 3, 3, 0},
         {"go movetime 400", "time", 400, 5000, 400},
-        {"go nodes 5000", "nodes", 5000, 5000, 0},
+        // the limit counts the main thread's nodes, the report those of every thread
+        {"go nodes 5000", "nodes", 5000, threads == 1 ? 5000 : INT64_MAX, 0},
         {"go depth 4 nodes 1000000", "depth", 4, 4, 0}, // whichever comes first
     };
     for (const Case& c : cases) {
@@ -209,5 +215,10 @@ TEST_F(SearchProtocol, DepthMovetimeAndNodesLimitTheSearch) {
         expectNoSecondBestMove();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, SearchProtocol, testing::Values(1, 4),
+                         [](const testing::TestParamInfo<int>& param) {
+                             return std::to_string(param.param);
+                         });
 
 } // namespace

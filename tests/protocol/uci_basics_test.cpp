@@ -22,8 +22,16 @@ const std::vector<std::string> uciAnswer = {
     "option name Hash type spin default 1 min 1 max 1024",
     "option name Ponder type check default true",
     "option name Move Overhead type spin default 3000 min 0 max 10000",
+    "option name Threads type spin default 1 min 1 max N",
     "uciok",
 };
+
+// The Threads line names the build's own maximum: 64, or 16 in a 32-bit build.
+std::vector<std::string> withThreadMaximumAsN(std::vector<std::string> lines) {
+    static const std::regex threads("(option name Threads type spin default 1 min 1 max )(16|64)");
+    for (std::string& line : lines) line = std::regex_replace(line, threads, "$1N");
+    return lines;
+}
 
 // Every line up to the end of output (or the timeout).
 std::vector<std::string> allOutput(EngineProcess& engine) {
@@ -40,7 +48,7 @@ TEST(UciBasics, UciAndIsReadyAreAnsweredInOrder) {
     ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT_MS, &seen));
     std::vector<std::string> expected = uciAnswer;
     expected.push_back("readyok");
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(withThreadMaximumAsN(seen), expected);
     engine.send("quit");
     EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0);
 }
@@ -54,7 +62,7 @@ TEST(UciBasics, CommandWordsIgnoreCaseAndUnknownWordsAreDropped) {
     ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT_MS, &seen));
     std::vector<std::string> expected = uciAnswer;
     expected.push_back("readyok");
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(withThreadMaximumAsN(seen), expected);
 }
 
 TEST(UciBasics, QuitWritesNothingAndExitsWithZero) {
@@ -83,7 +91,7 @@ TEST(UciBasics, PipedScriptsRunToTheEndWithOrWithoutQuit) {
         engine.closeInput();
         std::vector<std::string> expected = uciAnswer;
         expected.push_back("readyok");
-        EXPECT_EQ(allOutput(engine), expected) << script;
+        EXPECT_EQ(withThreadMaximumAsN(allOutput(engine)), expected) << script;
         EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0) << script;
     }
 }
@@ -145,7 +153,7 @@ TEST(UciBasics, DebugOnWritesTheLogBookInTheWorkingDirectory) {
           std::string(R"(Received: "uci")"), std::string(R"(Processing: "uci" "")"),
           std::string(R"(Engine to GUI: "id name Morvek 4\.25")"),
           std::string(R"(Engine to GUI: "uciok")"), std::string(R"(Received: "quit")")})
-        // CR LF from a Windows build of the engine under test
+        // A Windows build of the engine under test ends the log's lines with CR LF.
         EXPECT_TRUE(std::regex_search(log, std::regex(stamp + entry + "\r?\n"))) << entry << "\n"
                                                                                  << log;
     EXPECT_EQ(log.find(R"(Processing: "debug" "on")"), std::string::npos) << log;

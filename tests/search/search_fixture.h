@@ -9,6 +9,7 @@
 #include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/hash_keys.h"
@@ -94,13 +95,22 @@ class SearchTest : public testing::Test {
     // deadline is stopped and fails the test.
     static std::vector<std::string> go(const SearchLimits& limits) {
         testing::internal::CaptureStdout();
-        auto search = std::async(std::launch::async, [limits] { runSearch(limits, nullptr); });
-        if (search.wait_for(std::chrono::milliseconds(SEARCH_DEADLINE_MS)) !=
-            std::future_status::ready) {
-            searchState.stopRequested.store(1);
-            search.wait();
-            ADD_FAILURE() << "the search did not end by itself";
-        }
+        // The search runs on this thread, whose position and root moves the tests look at; a
+        // watchdog stops it at the deadline.
+        std::promise<void> finished;
+        std::future<void> searchEnded = finished.get_future();
+        bool overran = false;
+        std::thread watchdog([&] {
+            if (searchEnded.wait_for(std::chrono::milliseconds(SEARCH_DEADLINE_MS)) !=
+                std::future_status::ready) {
+                overran = true;
+                searchState.stopRequested.store(1);
+            }
+        });
+        runSearch(limits, nullptr);
+        finished.set_value();
+        watchdog.join();
+        if (overran) ADD_FAILURE() << "the search did not end by itself";
         return linesOf(testing::internal::GetCapturedStdout());
     }
 

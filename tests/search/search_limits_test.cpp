@@ -13,8 +13,8 @@ class PollSearchLimitsTest : public testing::Test {
         searchState.startTick = tickCount();
         searchState.infiniteSearch.store(0);
         searchState.stopRequested.store(0);
-        searchState.nodeCountLow = 0;
-        searchState.nodeCountHigh = 0;
+        nodeCount.low = 0;
+        nodeCount.high = 0;
         searchState.limits.clockLimited = 1;
         searchState.limits.depthLimit = 0;
         searchState.limits.moveTimeMs = 0;
@@ -37,17 +37,17 @@ class PollSearchLimitsTest : public testing::Test {
 
 TEST_F(PollSearchLimitsTest, CountsEveryNodeAndCarriesEvery4096) {
     EXPECT_EQ(firstStop(4095), 0);
-    EXPECT_EQ(searchState.nodeCountLow, 4095);
-    EXPECT_EQ(searchState.nodeCountHigh, 0);
+    EXPECT_EQ(nodeCount.low, 4095);
+    EXPECT_EQ(nodeCount.high, 0);
     EXPECT_EQ(firstStop(1), 0);
-    EXPECT_EQ(searchState.nodeCountLow, 0);
-    EXPECT_EQ(searchState.nodeCountHigh, 4);
+    EXPECT_EQ(nodeCount.low, 0);
+    EXPECT_EQ(nodeCount.high, 4);
 }
 
 TEST_F(PollSearchLimitsTest, AStopAlreadyRequestedIsReturnedWithoutCounting) {
     searchState.stopRequested.store(1);
     EXPECT_EQ(pollSearchLimits(), 1);
-    EXPECT_EQ(searchState.nodeCountLow, 0);
+    EXPECT_EQ(nodeCount.low, 0);
 }
 
 TEST_F(PollSearchLimitsTest, TheClockIsReadOnlyAtEachTimeTest) {
@@ -91,7 +91,7 @@ TEST_F(PollSearchLimitsTest, NodeLimitIsTestedAtEveryPoll) {
     searchState.limits.clockLimited = 0;
     searchState.limits.nodeLimit = 5000;
     EXPECT_EQ(firstStop(10000), 5000);
-    EXPECT_EQ(int64_t{searchState.nodeCountHigh} * 1024 + searchState.nodeCountLow, 5000);
+    EXPECT_EQ(int64_t{nodeCount.high} * 1024 + nodeCount.low, 5000);
 }
 
 TEST_F(PollSearchLimitsTest, EndOfInputStopsOnlyInfiniteSearches) {

@@ -62,8 +62,8 @@ class ReportTest : public SearchTest {
     }
 
     static void setCounters(int64_t nodes, uint32_t millisecondsAgo) {
-        searchState.nodeCountHigh = static_cast<int>(nodes / 1024);
-        searchState.nodeCountLow = static_cast<int>(nodes % 1024);
+        nodeCount.high = static_cast<int>(nodes / 1024);
+        nodeCount.low = static_cast<int>(nodes % 1024);
         searchState.startTick = tickCount() - millisecondsAgo;
     }
 };

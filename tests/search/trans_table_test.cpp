@@ -58,7 +58,7 @@ const ProbeCase probeCases[] = {
 
 TEST_F(TransTableTest, ProbeAnswersOnlyForUsableEntries) {
     for (const ProbeCase& c : probeCases) {
-        *entryFor() = TTEntry{CHECK_KEY, c.score, c.entryDepth, c.bound, SOME_MOVE};
+        writeEntry(*entryFor(), TTData{CHECK_KEY, c.score, c.entryDepth, c.bound, SOME_MOVE});
         int16_t scoreOut = 7777;
         EXPECT_EQ(probeTransTable(c.alpha, c.beta, c.depth, scoreOut), c.hit ? 1 : 0) << c.name;
         EXPECT_EQ(scoreOut, c.scoreOut) << c.name;
@@ -66,7 +66,7 @@ TEST_F(TransTableTest, ProbeAnswersOnlyForUsableEntries) {
 }
 
 TEST_F(TransTableTest, AnotherPositionInTheSlotIsAMiss) {
-    *entryFor() = TTEntry{CHECK_KEY, 50, 9, BOUND_EXACT, SOME_MOVE};
+    writeEntry(*entryFor(), TTData{CHECK_KEY, 50, 9, BOUND_EXACT, SOME_MOVE});
     at(INDEX_KEY, CHECK_KEY + 1);
     int16_t scoreOut = 7777;
     EXPECT_EQ(probeTransTable(-100, 100, 1, scoreOut), 0);
@@ -87,11 +87,11 @@ TEST_F(TransTableTest, StoreTurnsTheScoreIntoABound) {
     };
     for (const auto& c : cases) {
         storeTransTable(-20, 80, 7, c.score, SOME_MOVE);
-        const TTEntry* e = entryFor();
-        EXPECT_EQ(e->bound, c.bound) << "score " << c.score;
-        EXPECT_EQ(e->score, c.stored) << "score " << c.score;
-        EXPECT_EQ(e->depth, 7);
-        EXPECT_EQ(e->checkKey, CHECK_KEY);
+        const TTData e = readEntry(*entryFor());
+        EXPECT_EQ(e.bound, c.bound) << "score " << c.score;
+        EXPECT_EQ(e.score, c.stored) << "score " << c.score;
+        EXPECT_EQ(e.depth, 7);
+        EXPECT_EQ(e.checkKey, CHECK_KEY);
     }
 }
 
@@ -104,10 +104,35 @@ TEST_F(TransTableTest, NullOrNoMoveKeepsTheSamePositionsMoveOnly) {
 
     at(INDEX_KEY + entryCount, CHECK_KEY ^ 1); // same slot, another position
     storeTransTable(-20, 80, 3, 0, NO_MOVE);
-    EXPECT_EQ(entryFor()->bestMove, NO_MOVE);
-    EXPECT_EQ(entryFor()->checkKey, CHECK_KEY ^ 1);
+    EXPECT_EQ(readEntry(*entryFor()).bestMove, NO_MOVE);
+    EXPECT_EQ(readEntry(*entryFor()).checkKey, CHECK_KEY ^ 1);
     at(INDEX_KEY, CHECK_KEY);
     EXPECT_EQ(transTableMove(), NO_MOVE);
+}
+
+TEST_F(TransTableTest, AnEntryMixedFromTwoWritesIsNotTrusted) {
+    // Another thread may rewrite a slot while it is read: words of two different writes.
+    TTEntry first{};
+    TTEntry second{};
+    writeEntry(first, TTData{CHECK_KEY, 120, 5, BOUND_EXACT, SOME_MOVE});
+    writeEntry(second, TTData{CHECK_KEY ^ 0x5A5A, -40, 9, BOUND_LOWER, SOME_MOVE + 1});
+    const uint32_t words[2][3] = {
+        {first.lock.load(), first.packed.load(), first.bestMove.load()},
+        {second.lock.load(), second.packed.load(), second.bestMove.load()}};
+    for (int mix = 1; mix < 7; ++mix) {
+        TTEntry torn{};
+        torn.lock.store(words[mix & 1][0]);
+        torn.packed.store(words[(mix >> 1) & 1][1]);
+        torn.bestMove.store(words[(mix >> 2) & 1][2]);
+        const uint32_t key = readEntry(torn).checkKey;
+        EXPECT_NE(key, CHECK_KEY) << "mix " << mix;
+        EXPECT_NE(key, CHECK_KEY ^ 0x5A5A) << "mix " << mix;
+    }
+    EXPECT_EQ(readEntry(first).checkKey, CHECK_KEY);
+    EXPECT_EQ(readEntry(first).score, 120);
+    EXPECT_EQ(readEntry(first).depth, 5);
+    EXPECT_EQ(readEntry(first).bound, BOUND_EXACT);
+    EXPECT_EQ(readEntry(first).bestMove, SOME_MOVE);
 }
 
 TEST_F(TransTableTest, SizesFollowTheHashOption) {
@@ -161,9 +186,9 @@ TEST_F(TransTableTest, UnchangedSizeKeepsTheContentsAndAChangedOneEmptiesThem) {
 
     resizeTransTable(2);
     EXPECT_EQ(transTableMove(), NO_MOVE);
-    const TTEntry* e = entryFor();
-    EXPECT_EQ(e->checkKey, 0u);
-    EXPECT_EQ(e->bestMove, 0u);
+    const TTData e = readEntry(*entryFor());
+    EXPECT_EQ(e.checkKey, 0u);
+    EXPECT_EQ(e.bestMove, 0u);
 }
 
 TEST_F(TransTableTest, ReleaseLeavesNoTableAndEveryOperationCopes) {

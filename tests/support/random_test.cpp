@@ -38,7 +38,7 @@ TEST(RandomInRange, StaysInsideSmallRanges) {
     for (int v : values) {
         ASSERT_GE(v, -2);
         ASSERT_LE(v, 2);
-        ++seen[v + 2];
+        ++seen[static_cast<size_t>(v + 2)];
     }
     for (int hits : seen) EXPECT_GT(hits, 0);
 }
