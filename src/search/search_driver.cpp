@@ -1,6 +1,7 @@
 #include "search/search_driver.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "board/make_move.h"
 #include "board/move_text.h"
@@ -145,13 +146,58 @@ void prepareRoot() {
     iterationDepth = 1;
 }
 
+// The deepest iteration a helper has completed in the current search: its best move's score
+// and line. Helpers write it under resultMutex once per iteration; the main thread reads it
+// after the helpers have ended. Made once and never destroyed, as the pool's own.
+struct HelperResult {
+    int depth; // 0 while no helper has completed an iteration
+    int32_t score;
+    Move line[LINE_LENGTH];
+};
+std::mutex& resultMutex = *new std::mutex;
+HelperResult deepestHelperResult;
+
+void offerHelperResult() {
+    // "go depth N" is answered from depth N at most, whoever got deeper
+    const int limit = searchState.limits.depthLimit;
+    if (limit > 0 && iterationDepth > limit) return;
+    std::lock_guard<std::mutex> lock(resultMutex);
+    if (iterationDepth <= deepestHelperResult.depth) return;
+    deepestHelperResult.depth = iterationDepth;
+    deepestHelperResult.score = rootMoves[0].score;
+    std::copy(rootMoves[0].line, rootMoves[0].line + LINE_LENGTH, deepestHelperResult.line);
+    helperCompletedDepth.store(iterationDepth, std::memory_order_relaxed);
+}
+
+// The rule for the answer of a parallel search: the deepest completed iteration of any thread,
+// the main thread's own when none is deeper. A helper's root move is among the main thread's,
+// since both filled their lists from the same position; it moves to the front with the
+// helper's score and line, and the reports show the helper's depth.
+void takeDeeperHelperResult(int completedDepth) {
+    const HelperResult& result = deepestHelperResult;
+    if (result.depth <= completedDepth || (result.line[0] & NO_MOVE)) return;
+    for (int i = 0; i < rootMoveCount; ++i) {
+        if (rootMoves[i].move != result.line[0]) continue;
+        std::rotate(rootMoves, rootMoves + i, rootMoves + i + 1);
+        rootMoves[0].score = result.score;
+        std::copy(result.line, result.line + LINE_LENGTH, rootMoves[0].line);
+        iterationDepth = result.depth;
+        showReportedRoot(&rootMoves[0]);
+        return;
+    }
+}
+
 // Iterative deepening from firstDepth. The main thread decides after each iteration whether to
-// go on; a helper goes on until the stop.
-void deepen(int firstDepth, bool decides) {
+// go on; a helper goes on until the stop and offers each iteration it completes. Returns the
+// deepest iteration completed.
+int deepen(int firstDepth, bool decides) {
+    int completed = 0;
     iterationDepth = firstDepth;
     while (iterationDepth <= MAX_PLY) {
         selDepth = iterationDepth;
         if (!searchIteration()) break;
+        completed = iterationDepth;
+        if (!decides) offerHelperResult();
         if (stopIsRequested()) break;
         if (iterationDepth <= 3) {
             sortRootMoves(0, rootMoveCount - 1);
@@ -164,10 +210,12 @@ void deepen(int firstDepth, bool decides) {
     }
     // after all 62 iterations the final report shows the last one run, not one beyond it
     if (iterationDepth > MAX_PLY) iterationDepth = MAX_PLY;
+    return completed;
 }
 
-// A helper's search: half of them start one iteration deeper, so that the threads are not all
-// in the same iteration at once and their table entries reach ahead of the main thread.
+// A helper's search, on its own copy of the root: half of the helpers start one iteration
+// deeper, so that the threads are not all in the same iteration and some of the table entries
+// reach ahead of the main thread.
 void helperSearch(int index) {
     nodeCount = NodeCount{0, 0};
     prepareRoot();
@@ -184,11 +232,17 @@ void runSearch(const SearchLimits& limits, void (*started)()) {
     showReportedRoot(&rootMoves[0]);
     if (started != nullptr) started();
 
-    const int helpers = limits.threads > 1 ? startHelpers(limits.threads - 1, helperSearch) : 0;
-    deepen(1, true);
+    if (limits.threads <= 1) {
+        deepen(1, true);
+        return;
+    }
+    deepestHelperResult.depth = 0; // no helper searches yet
+    const int helpers = startHelpers(limits.threads - 1, helperSearch);
+    const int completed = deepen(1, true);
     if (helpers > 0) {
         // The main thread has its result; the same flag that stops it ends the helpers.
         searchState.stopRequested.store(1, std::memory_order_release);
         waitForHelpers();
+        takeDeeperHelperResult(completed);
     }
 }

@@ -6,6 +6,7 @@ SearchState searchState;
 constinit thread_local NodeCount nodeCount;
 constinit thread_local int isHelperThread = 0;
 std::atomic<int64_t> helperNodes{0};
+std::atomic<int> helperCompletedDepth{0};
 std::atomic<int> inputClosed{0};
 
 void startSearchCount(const SearchLimits& limits) {
@@ -15,6 +16,7 @@ void startSearchCount(const SearchLimits& limits) {
     searchState.stopRequested.store(0, std::memory_order_release);
     nodeCount = NodeCount{0, 0};
     helperNodes.store(0, std::memory_order_relaxed);
+    helperCompletedDepth.store(0, std::memory_order_relaxed);
 }
 
 uint32_t searchElapsedMs() {
@@ -30,6 +32,9 @@ static void testLimitsByTime() {
         return;
     }
     const SearchLimits& limits = searchState.limits;
+    if (limits.depthLimit > 0 &&
+        helperCompletedDepth.load(std::memory_order_relaxed) >= limits.depthLimit)
+        searchState.stopRequested.store(1, std::memory_order_release);
     const uint32_t elapsed = searchElapsedMs();
     if (limits.clockLimited == 1 && elapsed >= static_cast<uint32_t>(limits.timeLimitMs))
         searchState.stopRequested.store(1, std::memory_order_release);

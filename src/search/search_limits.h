@@ -49,6 +49,9 @@ extern constinit thread_local int isHelperThread;
 // Nodes the helper threads have counted in the current search, added in steps of 4096 as they
 // go and the rest when they finish; 0 with one thread.
 extern std::atomic<int64_t> helperNodes;
+// The deepest iteration a helper has completed in the current search; a depth-limited search
+// ends once it reaches the limit, whichever thread gets there first.
+extern std::atomic<int> helperCompletedDepth;
 
 // 1 once standard input has ended; set by the reader, read by the poll: nobody is left to stop
 // an infinite search then.
