@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "support/thread_state.h"
+
 // Squares are 0x88 indexes, rank * 16 + file; rank 0 is White's first rank, file 0 the a-file:
 //
 //   rank 7 | 112 113 114 115 116 117 118 119 | 120..127 off the board
@@ -148,7 +150,7 @@ struct Position {
 // The position of the thread: each searching thread has its own copy, the main thread's is
 // the one "position" sets up. Thread-local storage the linker places at a fixed offset, so an
 // access costs what a global's does.
-extern constinit thread_local Position position;
+extern constinit SEARCH_THREAD_LOCAL Position position;
 
 // The square of the colour's king; every position the set-up accepts has exactly one.
 inline Square kingSquare(Colour c) {

@@ -6,9 +6,12 @@
 
 #include <cstddef>
 
-// Threads a search may use, the main thread included. The 32-bit build keeps the stacks and
-// the per-thread state of all of them well inside its address space.
-constexpr int MAX_THREADS = sizeof(void*) == 4 ? 16 : 64;
+#include "support/thread_state.h"
+
+// Threads a search may use, the main thread included: one where the search state cannot be
+// per thread. The 32-bit build keeps the stacks and the per-thread state of all of them well
+// inside its address space.
+constexpr int MAX_THREADS = !PER_THREAD_SEARCH_STATE ? 1 : sizeof(void*) == 4 ? 16 : 64;
 // The helpers' recursion is bounded by the 62 plies of the search, a few hundred bytes each
 // (a few kilobytes in sanitizer builds); 4 MiB leaves a wide margin.
 constexpr size_t HELPER_STACK_BYTES = size_t{4} << 20;

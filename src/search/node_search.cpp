@@ -10,10 +10,11 @@
 #include "search/killers.h"
 #include "search/search_limits.h"
 #include "search/trans_table.h"
+#include "support/thread_state.h"
 
-constinit thread_local SearchFrame searchFrames[SEARCH_FRAMES];
-constinit thread_local int ply;
-constinit thread_local int selDepth;
+constinit SEARCH_THREAD_LOCAL SearchFrame searchFrames[SEARCH_FRAMES];
+constinit SEARCH_THREAD_LOCAL int ply;
+constinit SEARCH_THREAD_LOCAL int selDepth;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "board/move_generation.h"
 #include "board/position.h"
 #include "search/scores.h"
+#include "support/thread_state.h"
 
 // Two pawns: material this far outside the window decides without the positional evaluation.
 constexpr int LAZY_MARGIN = 512;
@@ -25,9 +26,9 @@ struct SearchFrame {
 };
 
 // Search state of the thread that searches (every searching thread has its own).
-extern constinit thread_local SearchFrame searchFrames[SEARCH_FRAMES]; // indexed by ply
-extern constinit thread_local int ply; // distance of the current node from the root, 0..62
-extern constinit thread_local int
+extern constinit SEARCH_THREAD_LOCAL SearchFrame searchFrames[SEARCH_FRAMES]; // indexed by ply
+extern constinit SEARCH_THREAD_LOCAL int ply; // distance of the current node from the root, 0..62
+extern constinit SEARCH_THREAD_LOCAL int
     selDepth; // deepest ply a full-window search reached this iteration
 
 // The score of the position for the side to move, clamped to the window (fail hard). The

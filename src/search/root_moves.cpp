@@ -4,12 +4,13 @@
 
 #include "board/make_move.h"
 #include "search/search_limits.h"
+#include "support/thread_state.h"
 
-constinit thread_local RootMove rootMoves[MAX_MOVES];
-constinit thread_local int rootMoveCount;
-constinit thread_local RootMove* reportedRoot;
-constinit thread_local int iterationDepth;
-constinit thread_local int easyMove;
+constinit SEARCH_THREAD_LOCAL RootMove rootMoves[MAX_MOVES];
+constinit SEARCH_THREAD_LOCAL int rootMoveCount;
+constinit SEARCH_THREAD_LOCAL RootMove* reportedRoot;
+constinit SEARCH_THREAD_LOCAL int iterationDepth;
+constinit SEARCH_THREAD_LOCAL int easyMove;
 std::atomic<uint64_t> publishedBestMove{NO_MOVE | (static_cast<uint64_t>(NO_MOVE) << 32)};
 
 static void clearLine(Move* line) {

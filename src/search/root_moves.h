@@ -7,6 +7,7 @@
 #include "board/move_generation.h"
 #include "board/position.h"
 #include "search/node_search.h"
+#include "support/thread_state.h"
 
 // One legal move of the root position.
 struct RootMove {
@@ -17,11 +18,14 @@ struct RootMove {
 
 // Root bookkeeping of the current (or last) search, one set per searching thread; the main
 // thread's is the one the reports show, also after the search.
-extern constinit thread_local RootMove rootMoves[MAX_MOVES]; // best first once rotated or sorted
-extern constinit thread_local int rootMoveCount;             // entries in use; 0 when no legal move
-extern constinit thread_local RootMove* reportedRoot; // the entry reported; normally rootMoves[0]
-extern constinit thread_local int iterationDepth;     // the current iteration, 1..62
-extern constinit thread_local int easyMove; // 1 while the best move led by more than 383 early on
+extern constinit SEARCH_THREAD_LOCAL RootMove
+    rootMoves[MAX_MOVES];                               // best first once rotated or sorted
+extern constinit SEARCH_THREAD_LOCAL int rootMoveCount; // entries in use; 0 when no legal move
+extern constinit SEARCH_THREAD_LOCAL RootMove*
+    reportedRoot; // the entry reported; normally rootMoves[0]
+extern constinit SEARCH_THREAD_LOCAL int iterationDepth; // the current iteration, 1..62
+extern constinit SEARCH_THREAD_LOCAL int
+    easyMove; // 1 while the best move led by more than 383 early on
 
 // reportedRoot's best move (low 32 bits) and ponder move (high 32 bits), NO_MOVE for none.
 // Written whole by the main thread whenever the answer may have changed; the reader thread

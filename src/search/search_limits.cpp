@@ -1,10 +1,11 @@
 #include "search/search_limits.h"
 
 #include "support/platform.h"
+#include "support/thread_state.h"
 
 SearchState searchState;
-constinit thread_local NodeCount nodeCount;
-constinit thread_local int isHelperThread = 0;
+constinit SEARCH_THREAD_LOCAL NodeCount nodeCount;
+constinit SEARCH_THREAD_LOCAL int isHelperThread = 0;
 std::atomic<int64_t> helperNodes{0};
 std::atomic<int> helperCompletedDepth{0};
 std::atomic<int> inputClosed{0};

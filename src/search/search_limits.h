@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "board/move_generation.h"
+#include "support/thread_state.h"
 
 // The request, filled by the front end from "go" (bench fills it directly). 0 means "not given"
 // for every limit but timeLimitMs.
@@ -41,11 +42,11 @@ struct NodeCount {
     int low;  // nodes since the last time test, 0..4095
     int high; // nodes in units of 1024, grows by 4 per time test
 };
-extern constinit thread_local NodeCount nodeCount;
+extern constinit SEARCH_THREAD_LOCAL NodeCount nodeCount;
 
 // 1 on a helper thread of a parallel search, 0 on the main thread. A helper never ends the
 // search by itself: it leaves the clock and the node limit to the main thread.
-extern constinit thread_local int isHelperThread;
+extern constinit SEARCH_THREAD_LOCAL int isHelperThread;
 // Nodes the helper threads have counted in the current search, added in steps of 4096 as they
 // go and the rest when they finish; 0 with one thread.
 extern std::atomic<int64_t> helperNodes;
