@@ -109,3 +109,31 @@ inline int isSquareAttacked(Colour c, Square t) {
     if (AttackerMasks.pawnFrom[c][i] & sets[PAWN]) return 1;
     return (LeaperTargets.mask[0][i] & sets[KING]) != 0;
 }
+
+// The squares a piece of the king's colour may leave only after the full attack test: every
+// square when colour c already attacks the king on k, else those of the king's lines on which a
+// slider of c able to move along them stands further out. Leaving any other square, by a move
+// of a piece other than the king and not en passant, opens no line to k, and the moving piece
+// only covers squares, so the king stays unattacked.
+inline uint64_t exposingSquares(Colour c, Square k) {
+    if (isSquareAttacked(c, k)) return ~uint64_t{0};
+    const int i = denseIndex(k);
+    const uint64_t(&sets)[8] = position.pieceSets[c];
+    const uint64_t diagonal = (sets[BISHOP] | sets[QUEEN]) & AttackerMasks.diagonal[i];
+    const uint64_t straight = (sets[ROOK] | sets[QUEEN]) & AttackerMasks.straight[i];
+    uint64_t exposing = 0;
+    if (diagonal != 0)
+        for (int d = 4; d < 8; ++d)
+            if (SliderRays.mask[d][i] & diagonal) exposing |= SliderRays.mask[d][i];
+    if (straight != 0)
+        for (int d = 0; d < 4; ++d)
+            if (SliderRays.mask[d][i] & straight) exposing |= SliderRays.mask[d][i];
+    return exposing;
+}
+
+// Whether the move certainly leaves the mover's king unattacked, with exposing as
+// exposingSquares gave it for the position before the move; false means "test it".
+inline bool leavesKingSafe(Move m, uint64_t exposing) {
+    if (movedPiece(m) == KING || (m & MOVE_EN_PASSANT)) return false;
+    return ((exposing >> denseIndex(moveFrom(m))) & 1) == 0;
+}

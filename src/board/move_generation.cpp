@@ -49,7 +49,7 @@ void generatePromotions(MoveList& list) {
 // are listed (knights, bishops, rooks, queens, king, each row in list order), so the bits read
 // from low to high give that order. Only entries of victim squares are set, and they are
 // cleared again before the generator returns.
-static constinit SEARCH_THREAD_LOCAL uint64_t attackersOf[64];
+static constinit SEARCH_THREAD_LOCAL uint64_t attackersOf[64]{};
 
 // Marks the first piece on the ray from dense square i in StepDirections[K] when it is one of
 // the victims: bit `mark` of its attackersOf entry, and its bit in hit, the set of victims

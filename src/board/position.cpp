@@ -5,7 +5,7 @@
 
 // Set up by "position" on the main thread, copied by each helper thread at the start of a
 // search, and changed and restored move by move by the search of its own thread.
-constinit SEARCH_THREAD_LOCAL Position position;
+constinit SEARCH_THREAD_LOCAL Position position{};
 
 void resetPosition() {
     std::memset(&position, 0, sizeof position);

@@ -8,7 +8,7 @@
 #include "support/thread_state.h"
 
 // The description of the last difference found.
-static constinit SEARCH_THREAD_LOCAL char report[160];
+static constinit SEARCH_THREAD_LOCAL char report[160]{};
 
 template <typename... Args> static const char* fail(const char* format, Args... args) {
     std::snprintf(report, sizeof report, format, args...);

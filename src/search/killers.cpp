@@ -1,7 +1,7 @@
 #include "search/killers.h"
 #include "support/thread_state.h"
 
-constinit SEARCH_THREAD_LOCAL Move killerLists[SEARCH_FRAMES][KILLER_SLOTS];
+constinit SEARCH_THREAD_LOCAL Move killerLists[SEARCH_FRAMES][KILLER_SLOTS]{};
 
 // Words that never enter a killer list: captures, special moves and the two markers.
 static constexpr Move NOT_A_KILLER = 0x0E0000 | MOVE_SPECIAL_BITS | NULL_MOVE | NO_MOVE;

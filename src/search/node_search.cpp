@@ -12,9 +12,9 @@
 #include "search/trans_table.h"
 #include "support/thread_state.h"
 
-constinit SEARCH_THREAD_LOCAL SearchFrame searchFrames[SEARCH_FRAMES];
-constinit SEARCH_THREAD_LOCAL int ply;
-constinit SEARCH_THREAD_LOCAL int selDepth;
+constinit SEARCH_THREAD_LOCAL SearchFrame searchFrames[SEARCH_FRAMES]{};
+constinit SEARCH_THREAD_LOCAL int ply{};
+constinit SEARCH_THREAD_LOCAL int selDepth{};
 
 namespace {
 

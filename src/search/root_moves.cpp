@@ -6,11 +6,11 @@
 #include "search/search_limits.h"
 #include "support/thread_state.h"
 
-constinit SEARCH_THREAD_LOCAL RootMove rootMoves[MAX_MOVES];
-constinit SEARCH_THREAD_LOCAL int rootMoveCount;
-constinit SEARCH_THREAD_LOCAL RootMove* reportedRoot;
-constinit SEARCH_THREAD_LOCAL int iterationDepth;
-constinit SEARCH_THREAD_LOCAL int easyMove;
+constinit SEARCH_THREAD_LOCAL RootMove rootMoves[MAX_MOVES]{};
+constinit SEARCH_THREAD_LOCAL int rootMoveCount{};
+constinit SEARCH_THREAD_LOCAL RootMove* reportedRoot{};
+constinit SEARCH_THREAD_LOCAL int iterationDepth{};
+constinit SEARCH_THREAD_LOCAL int easyMove{};
 std::atomic<uint64_t> publishedBestMove{NO_MOVE | (static_cast<uint64_t>(NO_MOVE) << 32)};
 
 static void clearLine(Move* line) {

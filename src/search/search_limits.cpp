@@ -4,7 +4,7 @@
 #include "support/thread_state.h"
 
 SearchState searchState;
-constinit SEARCH_THREAD_LOCAL NodeCount nodeCount;
+constinit SEARCH_THREAD_LOCAL NodeCount nodeCount{};
 constinit SEARCH_THREAD_LOCAL int isHelperThread = 0;
 std::atomic<int64_t> helperNodes{0};
 std::atomic<int> helperCompletedDepth{0};

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 
-#include "frontend/frontend_state.h"
+#include "support/text_utils.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "board/hash_keys.h"
 #include "board/position.h"
-#include "frontend/command_handlers.h"
 #include "support/memory.h"
 
 namespace {

@@ -1,0 +1,121 @@
+// morvek-latency: how fast engines answer over their pipes. For each engine command line
+// (default ./build/release/morvek) it measures, over many repetitions, the idle "isready" to
+// "readyok" round trip and the time from "position startpos moves e2e4" + "go movetime 1" to
+// "bestmove", and prints the median, 90th percentile and maximum in milliseconds.
+//
+//   morvek-latency [-n REPETITIONS] [ENGINE_COMMAND...]
+//   morvek-latency -n 1000 ./build/release/morvek /usr/games/stockfish "gnuchess -u"
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine_pipe.h"
+
+namespace {
+
+using Clock = EnginePipe::Clock;
+
+constexpr int DEFAULT_REPETITIONS = 1000;
+// Far beyond any answer measured here: a timeout means the engine does not answer at all.
+constexpr auto ANSWER_TIMEOUT = std::chrono::seconds(10);
+
+struct Request {
+    const char* name;
+    const char* text; // written in one go
+    const char* answer;
+};
+
+const Request REQUESTS[] = {
+    {"isready -> readyok", "isready\n", "readyok"},
+    {"go movetime 1 -> bestmove", "position startpos moves e2e4\ngo movetime 1\n", "bestmove"},
+};
+
+// The value at the fraction of the sorted sample (nearest rank).
+double atFraction(const std::vector<double>& sorted, double fraction) {
+    size_t rank = static_cast<size_t>(fraction * static_cast<double>(sorted.size()) + 0.999999);
+    if (rank == 0) rank = 1;
+    return sorted[std::min(rank, sorted.size()) - 1];
+}
+
+// Milliseconds for each repetition of the request; empty when the engine stopped answering.
+std::vector<double> measure(EnginePipe& engine, const Request& request, int repetitions) {
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i) {
+        const auto sent = Clock::now();
+        if (!engine.write(request.text) || !engine.waitFor(request.answer, sent + ANSWER_TIMEOUT))
+            return {};
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+    }
+    return times;
+}
+
+// Measures one engine; false when it could not be started or stopped answering.
+bool measureEngine(const std::string& command, int repetitions, int width) {
+    EnginePipe engine;
+    if (!engine.start(command)) {
+        std::fprintf(stderr, "morvek-latency: cannot start \"%s\"\n", command.c_str());
+        return false;
+    }
+    // the handshake a GUI makes, and one search to warm up caches and tables
+    const auto deadline = Clock::now() + ANSWER_TIMEOUT;
+    if (!engine.write("uci\n") || !engine.waitFor("uciok", deadline) ||
+        !engine.write("isready\n") || !engine.waitFor("readyok", deadline) ||
+        !engine.write("position startpos\ngo movetime 10\n") ||
+        !engine.waitFor("bestmove", deadline)) {
+        std::fprintf(stderr, "morvek-latency: \"%s\" does not answer the UCI handshake\n",
+                     command.c_str());
+        return false;
+    }
+    for (const Request& request : REQUESTS) {
+        std::vector<double> times = measure(engine, request, repetitions);
+        if (times.empty()) {
+            std::fprintf(stderr, "morvek-latency: \"%s\" gave no answer to %s\n", command.c_str(),
+                         request.name);
+            return false;
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%-*s  %-27s %6d %9.3f %9.3f %9.3f\n", width, command.c_str(), request.name,
+                    repetitions, atFraction(times, 0.5), atFraction(times, 0.9), times.back());
+    }
+    engine.stop(2000);
+    return true;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: morvek-latency [-n REPETITIONS] [ENGINE_COMMAND...]\n"
+                         "Each ENGINE_COMMAND is a shell command line; the default is "
+                         "./build/release/morvek.\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int repetitions = DEFAULT_REPETITIONS;
+    std::vector<std::string> commands;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) {
+            repetitions = std::atoi(argv[++i]);
+            if (repetitions <= 0) return usage();
+        } else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            return usage();
+        } else {
+            commands.emplace_back(argv[i]);
+        }
+    }
+    if (commands.empty()) commands.emplace_back("./build/release/morvek");
+
+    size_t width = std::strlen("engine");
+    for (const std::string& command : commands) width = std::max(width, command.size());
+    const int column = static_cast<int>(width);
+    std::printf("%-*s  %-27s %6s %9s %9s %9s\n", column, "engine", "request", "runs", "median ms",
+                "p90 ms", "max ms");
+    int failures = 0;
+    for (const std::string& command : commands)
+        if (!measureEngine(command, repetitions, column)) ++failures;
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,240 @@
+#include "game_board.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/attacks.h"
+#include "board/hash_keys.h"
+#include "board/move_generation.h"
+#include "board/move_text.h"
+#include "board/position_setup.h"
+
+// The text the library's position was last set up from; the referee is its only user.
+static std::string loadedText;
+
+bool loadGamePosition(const std::string& text) {
+    // From an empty position a refused set-up shows as a board without kings.
+    resetPosition();
+    handlePosition(text.c_str());
+    loadedText = text;
+    if (position.pieceCount[WHITE][KING] != 1 || position.pieceCount[BLACK][KING] != 1) {
+        loadedText.clear();
+        return false;
+    }
+    position.stackTop = &position.moveStack[ROOT_SLOT];
+    return true;
+}
+
+static std::string fullText(const Opening& opening) {
+    if (opening.leadMoves.empty()) return opening.setupText;
+    return opening.setupText + " moves " + opening.leadMoves;
+}
+
+std::string checkOpening(const Opening& opening) {
+    if (!loadGamePosition(fullText(opening))) return "the engine refuses the position";
+    bool blackToMove = opening.fen.find(" b ") != std::string::npos;
+    if (position.sideToMove != (blackToMove ? BLACK : WHITE))
+        return "the en passant double step cannot be replayed";
+    if (isSquareAttacked(position.sideToMove, kingSquare(position.otherSide)))
+        return "the side not to move is in check";
+    return "";
+}
+
+// The rights a move from or onto square q ends: a king or rook leaving home, a rook taken.
+static int rightsLostAt(Square q) {
+    switch (q) {
+    case 4:
+        return CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG;
+    case 0:
+        return CASTLE_WHITE_LONG;
+    case 7:
+        return CASTLE_WHITE_SHORT;
+    case 116:
+        return CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG;
+    case 112:
+        return CASTLE_BLACK_LONG;
+    case 119:
+        return CASTLE_BLACK_SHORT;
+    default:
+        return 0;
+    }
+}
+
+static bool holds(Square q, PieceCode piece, Colour colour) {
+    return position.board[q].piece == piece && position.board[q].colour == colour;
+}
+
+// The FEN's rights that the board can still back: king and rook on their home squares.
+static int castlingOnBoard(const std::string& field) {
+    int rights = 0;
+    if (field.find('K') != std::string::npos && holds(4, KING, WHITE) && holds(7, ROOK, WHITE))
+        rights |= CASTLE_WHITE_SHORT;
+    if (field.find('Q') != std::string::npos && holds(4, KING, WHITE) && holds(0, ROOK, WHITE))
+        rights |= CASTLE_WHITE_LONG;
+    if (field.find('k') != std::string::npos && holds(116, KING, BLACK) && holds(119, ROOK, BLACK))
+        rights |= CASTLE_BLACK_SHORT;
+    if (field.find('q') != std::string::npos && holds(116, KING, BLACK) && holds(112, ROOK, BLACK))
+        rights |= CASTLE_BLACK_LONG;
+    return rights;
+}
+
+// Dead positions without pawns, queens and rooks: at most one minor piece, or bishops only,
+// all on squares of one colour.
+static bool insufficientMaterial() {
+    int minors = 0;
+    int knights = 0;
+    for (Colour c = WHITE; c <= BLACK; ++c) {
+        if (position.pieceCount[c][PAWN] + position.pieceCount[c][QUEEN] +
+                position.pieceCount[c][ROOK] >
+            0)
+            return false;
+        minors += position.pieceCount[c][BISHOP] + position.pieceCount[c][KNIGHT];
+        knights += position.pieceCount[c][KNIGHT];
+    }
+    if (minors <= 1) return true;
+    if (knights > 0) return false;
+    int squareColours = 0; // bit 0: a bishop on a dark square, bit 1: on a light one
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (int i = 0; i < position.pieceCount[c][BISHOP]; ++i) {
+            Square q = position.pieceList[c][BISHOP][i];
+            squareColours |= 1 << ((fileOf(q) + rankOf(q)) & 1);
+        }
+    return squareColours != 3;
+}
+
+static std::string squareName(Square q) {
+    return std::string{static_cast<char>('a' + fileOf(q)), static_cast<char>('1' + rankOf(q))};
+}
+
+static constexpr char SanLetters[] = " KQRBNP";
+
+// The SAN of a legal move without its check mark, in the position before it.
+static std::string sanWithoutCheck(Move move, const MoveList& legal) {
+    if (move & MOVE_CASTLE_SHORT) return "O-O";
+    if (move & MOVE_CASTLE_LONG) return "O-O-O";
+    Square from = moveFrom(move);
+    Square to = moveTo(move);
+    PieceCode piece = position.board[from].piece;
+    bool capture = capturedPiece(move) != NO_PIECE || (move & MOVE_EN_PASSANT);
+    std::string san;
+    if (piece == PAWN) {
+        if (capture) san = std::string{static_cast<char>('a' + fileOf(from)), 'x'};
+        san += squareName(to);
+        if (move & MOVE_PROMOTION) san += std::string{'=', SanLetters[movedPiece(move)]};
+        return san;
+    }
+    san = SanLetters[piece];
+    bool rival = false;
+    bool rivalOnFile = false;
+    bool rivalOnRank = false;
+    for (int i = 0; i < legal.count; ++i) {
+        Move other = legal.moves[i];
+        Square otherFrom = moveFrom(other);
+        if (moveTo(other) != to || otherFrom == from || position.board[otherFrom].piece != piece)
+            continue;
+        rival = true;
+        rivalOnFile |= fileOf(otherFrom) == fileOf(from);
+        rivalOnRank |= rankOf(otherFrom) == rankOf(from);
+    }
+    if (rival) {
+        if (!rivalOnFile)
+            san += static_cast<char>('a' + fileOf(from));
+        else if (!rivalOnRank)
+            san += static_cast<char>('1' + rankOf(from));
+        else
+            san += squareName(from);
+    }
+    if (capture) san += 'x';
+    return san + squareName(to);
+}
+
+GameBoard::GameBoard(const Opening& opening) : text_(fullText(opening)) {
+    listsMoves_ = !opening.leadMoves.empty();
+    halfmoveClock_ = opening.halfmoveClock;
+    load();
+    side_ = position.sideToMove;
+    castling_ = castlingOnBoard(opening.castlingField);
+    examine(!opening.leadMoves.empty());
+}
+
+void GameBoard::load() {
+    if (loadedText == text_) return;
+    if (!loadGamePosition(text_)) {
+        // Every move was checked before it joined the text, so the library disagrees with itself.
+        std::fprintf(stderr, "morvek-match: the engine library refuses its own game: %s\n",
+                     text_.c_str());
+        std::abort();
+    }
+}
+
+void GameBoard::examine(bool afterDoubleStep) {
+    inCheck_ = isSquareAttacked(position.otherSide, kingSquare(position.sideToMove)) != 0;
+    MoveList legal;
+    generateLegalMoves(legal);
+    PositionKey key{};
+    HashKeys hashed = computeKeys();
+    key.checkKey = hashed.checkKey;
+    key.indexKey = hashed.indexKey;
+    key.castling = castling_;
+    key.enPassantFile = -1;
+    if (afterDoubleStep) {
+        for (int i = 0; i < legal.count; ++i)
+            if (legal.moves[i] & MOVE_EN_PASSANT)
+                key.enPassantFile = fileOf(moveTo(legal.moves[i]));
+    }
+    keys_.push_back(key);
+
+    int repeats = 0;
+    // Only positions since the last capture or pawn move can repeat; they alternate sides.
+    int newest = static_cast<int>(keys_.size()) - 1;
+    for (int i = newest; i >= 0 && newest - i <= halfmoveClock_; i -= 2)
+        if (keys_[static_cast<size_t>(i)] == key) ++repeats;
+
+    if (legal.count == 0)
+        end_ = inCheck_ ? BoardEnd::Checkmate : BoardEnd::Stalemate;
+    else if (insufficientMaterial())
+        end_ = BoardEnd::Material;
+    else if (repeats >= 3)
+        end_ = BoardEnd::Repetition;
+    else if (halfmoveClock_ >= 100)
+        end_ = BoardEnd::FiftyMoves;
+    else
+        end_ = BoardEnd::None;
+}
+
+bool GameBoard::play(const std::string& moveText) {
+    std::string wanted = moveText;
+    for (char& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    load();
+    MoveList legal;
+    generateLegalMoves(legal);
+    Move chosen = NO_MOVE;
+    for (int i = 0; i < legal.count && chosen == NO_MOVE; ++i)
+        if (wanted == moveToText(legal.moves[i])) chosen = legal.moves[i];
+    if (chosen == NO_MOVE) return false;
+
+    Square from = moveFrom(chosen);
+    Square to = moveTo(chosen);
+    bool pawnMove = position.board[from].piece == PAWN;
+    bool irreversible = pawnMove || capturedPiece(chosen) != NO_PIECE;
+    bool doubleStep = pawnMove && (to - from == 32 || from - to == 32);
+    std::string san = sanWithoutCheck(chosen, legal);
+
+    text_ += listsMoves_ ? " " : " moves ";
+    listsMoves_ = true;
+    text_ += moveToText(chosen);
+    halfmoveClock_ = irreversible ? 0 : halfmoveClock_ + 1;
+    castling_ &= ~(rightsLostAt(from) | rightsLostAt(to));
+    load();
+    if (position.sideToMove == side_) {
+        std::fprintf(stderr, "morvek-match: the engine library did not play %s in: %s\n",
+                     moveText.c_str(), text_.c_str());
+        std::abort();
+    }
+    side_ = position.sideToMove;
+    examine(doubleStep);
+    if (inCheck_) san += end_ == BoardEnd::Checkmate ? "#" : "+";
+    san_.push_back(san);
+    return true;
+}

@@ -1,0 +1,64 @@
+// The game as the referee sees it, kept in the engine library's own position: legality of each
+// move, its SAN, and the endings the board decides (mate, stalemate, the draw rules).
+//
+// The library's position is a process-wide global, so a process referees one game at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "openings.h"
+
+enum class BoardEnd { None, Checkmate, Stalemate, FiftyMoves, Repetition, Material };
+
+// Everything that makes two positions the same for the repetition rule.
+struct PositionKey {
+    uint32_t checkKey;
+    uint32_t indexKey; // the keys cover the pieces and the side to move
+    int castling;      // the rights still held
+    int enPassantFile; // -1 unless an en passant capture is legal
+    bool operator==(const PositionKey&) const = default;
+};
+
+class GameBoard {
+  public:
+    explicit GameBoard(const Opening& opening);
+
+    // The position command's argument for the game so far ("startpos moves e2e4 ...").
+    const std::string& positionText() const { return text_; }
+    Colour sideToMove() const { return side_; }
+    int plies() const { return static_cast<int>(san_.size()); }
+    BoardEnd end() const { return end_; }
+    // Whether the side to move is in check.
+    bool inCheck() const { return inCheck_; }
+    const std::vector<std::string>& sanMoves() const { return san_; }
+
+    // Plays moveText (UCI coordinates) when it is a legal move; false when it is not.
+    bool play(const std::string& moveText);
+
+  private:
+    // Loads the game into the library's position unless it holds it already.
+    void load();
+    // After a load: check, end of game and the repetition key of the position.
+    void examine(bool afterDoubleStep);
+
+    std::string text_;
+    bool listsMoves_ = false; // text_ has its "moves" word
+    Colour side_ = WHITE;
+    int halfmoveClock_ = 0;
+    int castling_ = 0;
+    std::vector<PositionKey> keys_; // one per position of the game, the opening first
+    std::vector<std::string> san_;
+    BoardEnd end_ = BoardEnd::None;
+    bool inCheck_ = false;
+};
+
+// Sets the library's position from a position command's argument, as the engine would; false
+// when the set-up was refused.
+bool loadGamePosition(const std::string& text);
+
+// "" when the opening sets up a legal position with the side to move as its FEN says, or the
+// reason it does not.
+std::string checkOpening(const Opening& opening);

@@ -1,0 +1,81 @@
+#include "uci_engine.h"
+
+#include <sstream>
+
+// Engines print many "info" lines while they think; this is cheaper than a stream per line.
+static std::string firstWord(const std::string& line) {
+    size_t begin = line.find_first_not_of(" \t");
+    if (begin == std::string::npos) return "";
+    size_t end = line.find_first_of(" \t", begin);
+    return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+static std::string setOptionLine(const std::string& option) {
+    size_t equals = option.find('=');
+    if (equals == std::string::npos) return "setoption name " + option;
+    return "setoption name " + option.substr(0, equals) + " value " + option.substr(equals + 1);
+}
+
+EngineReply UciEngine::failure(ReadResult status, const std::string& word) {
+    // A hung engine is killed; one whose output ended is reaped for its exit status.
+    EngineReply reply;
+    reply.status = status;
+    bool hung = status == ReadResult::Timeout;
+    std::string ending = process_.stop(false, hung ? 0 : 1000);
+    reply.detail = hung ? "no " + word + " in time" : "output ended (" + ending + ")";
+    return reply;
+}
+
+EngineReply UciEngine::awaitWord(const std::string& word, MatchClock::time_point deadline,
+                                 std::string& line) {
+    for (;;) {
+        ReadResult status = process_.readLine(line, deadline);
+        if (status != ReadResult::Line) return failure(status, word);
+        if (firstWord(line) != word) continue;
+        EngineReply reply;
+        reply.arrived = MatchClock::now();
+        return reply;
+    }
+}
+
+EngineReply UciEngine::open(int timeoutMs) {
+    if (!process_.start(spec_.command)) {
+        EngineReply reply;
+        reply.status = ReadResult::Closed;
+        reply.detail = "cannot start " + spec_.command;
+        return reply;
+    }
+    auto deadline = MatchClock::now() + std::chrono::milliseconds(timeoutMs);
+    process_.send("uci");
+    name_ = spec_.command;
+    std::string line;
+    for (;;) {
+        ReadResult status = process_.readLine(line, deadline);
+        if (status != ReadResult::Line) return failure(status, "uciok");
+        if (line.rfind("id name ", 0) == 0) name_ = line.substr(8);
+        if (firstWord(line) == "uciok") break;
+    }
+    for (const std::string& option : spec_.options) process_.send(setOptionLine(option));
+    return EngineReply{};
+}
+
+EngineReply UciEngine::prepareGame(int timeoutMs) {
+    if (!process_.running()) {
+        EngineReply opened = open(timeoutMs);
+        if (opened.status != ReadResult::Line) return opened;
+    }
+    process_.send("ucinewgame");
+    process_.send("isready");
+    std::string line;
+    return awaitWord("readyok", MatchClock::now() + std::chrono::milliseconds(timeoutMs), line);
+}
+
+EngineReply UciEngine::awaitBestMove(MatchClock::time_point deadline) {
+    std::string line;
+    EngineReply reply = awaitWord("bestmove", deadline, line);
+    if (reply.status != ReadResult::Line) return reply;
+    std::istringstream words(line);
+    std::string word;
+    words >> word >> reply.move;
+    return reply;
+}

@@ -1,0 +1,54 @@
+// One engine of the match spoken to over UCI: start-up handshake, options, the game
+// preparation and waiting for a best move.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine_process.h"
+
+struct EngineSpec {
+    std::string command;              // shell command line
+    std::vector<std::string> options; // "Name=Value" (or "Name" for a button) in order
+};
+
+// How a step that waits for the engine went: Line when it answered, Closed when its output
+// ended (a crash), Timeout when it did not answer in time (a hang). detail says more.
+struct EngineReply {
+    ReadResult status = ReadResult::Line;
+    std::string detail;
+    std::string move;                 // the best move's text, for awaitBestMove
+    MatchClock::time_point arrived{}; // when the answer was read
+};
+
+class UciEngine {
+  public:
+    explicit UciEngine(EngineSpec spec) : spec_(std::move(spec)) {}
+
+    // Starts the process, runs uci/uciok and sends the options; waits up to timeoutMs.
+    EngineReply open(int timeoutMs);
+    // Opens the engine unless it runs, then ucinewgame and isready/readyok.
+    EngineReply prepareGame(int timeoutMs);
+    void send(const std::string& line) { process_.send(line); }
+    // Reads until "bestmove" or the deadline; the process is killed when it fails.
+    EngineReply awaitBestMove(MatchClock::time_point deadline);
+    // Quits the engine politely; kills it when it does not go.
+    void close() { process_.stop(true, 2000); }
+
+    bool running() const { return process_.running(); }
+    // "id name" of the last start-up, or the command line when the engine gave none.
+    const std::string& name() const { return name_; }
+
+  private:
+    // Ends the process after a failed wait for word and says how it failed.
+    EngineReply failure(ReadResult status, const std::string& word);
+    // Reads until a line whose first word is word; fails (and ends the process) like
+    // awaitBestMove. The line found is left in line.
+    EngineReply awaitWord(const std::string& word, MatchClock::time_point deadline,
+                          std::string& line);
+
+    EngineSpec spec_;
+    EngineProcess process_;
+    std::string name_;
+};
