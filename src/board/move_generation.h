@@ -36,15 +36,29 @@ inline bool moverKingIsSafe() {
     return !isSquareAttacked(position.otherSide, kingSquare(position.sideToMove));
 }
 
+// The same after makeMove, where passed says whether leavesKingSafe passed the move before it
+// was made: only the other moves take the attack test. Builds with slow checks confirm the
+// passed ones with it too while they check positions.
+inline bool moverKingIsSafe(bool passed) {
+    if (!passed) return moverKingIsSafe();
+#ifdef MORVEK_SLOW_CHECKS
+    if (slowChecksEnabled) slowCheckPassedMove();
+#endif
+    return true;
+}
+
 // The one legal-move filter: plays each move of the pseudo-legal list in slot and calls
 // visit(move) while a move that leaves the mover's king safe stands on the board (sides not yet
 // swapped), then takes it back.
 template <typename Visit>
 inline void forEachLegalMove(const MoveList& pseudo, MoveStackEntry* slot, Visit&& visit) {
+    // Most moves open no line to the king; only the others need the attack test.
+    const uint64_t exposing = exposingSquares(position.otherSide, kingSquare(position.sideToMove));
     for (int i = 0; i < pseudo.count; ++i) {
-        slot->move = pseudo.moves[i];
+        const Move move = pseudo.moves[i];
+        slot->move = move;
         makeMove(slot);
-        if (moverKingIsSafe()) visit(pseudo.moves[i]);
+        if (moverKingIsSafe(leavesKingSafe(move, exposing))) visit(move);
         unmakeMove(slot);
     }
 }

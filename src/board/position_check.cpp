@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/attacks.h"
 #include "board/hash_keys.h"
 #include "support/thread_state.h"
 
@@ -109,5 +110,11 @@ void slowCheckAfterMake() {
 
 void slowCheckAfterUnmake() {
     abortWhenBroken("unmakeMove");
+}
+
+void slowCheckPassedMove() {
+    if (!isSquareAttacked(position.otherSide, kingSquare(position.sideToMove))) return;
+    std::fprintf(stderr, "king attacked after a move off the exposing squares\n");
+    std::abort();
 }
 #endif

@@ -13,4 +13,6 @@ extern bool slowChecksEnabled;
 // move next sees it. After unmakeMove the mover is to move again.
 void slowCheckAfterMake();
 void slowCheckAfterUnmake();
+// After makeMove of a move that leavesKingSafe passed without the attack test: the test.
+void slowCheckPassedMove();
 #endif

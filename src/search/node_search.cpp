@@ -62,6 +62,17 @@ inline int tryEntry(SearchFrame& frame, int index, int16_t stage) {
     return result;
 }
 
+// Called before the move is made: whether leavesKingSafe passes it. The root's moves are tried
+// without searchNode and always take the full test.
+inline bool passesWithoutTest(SearchFrame& frame, Move move) {
+    if (ply == 0) return false;
+    if (!frame.exposingKnown) {
+        frame.exposing = exposingSquares(position.otherSide, kingSquare(position.sideToMove));
+        frame.exposingKnown = true;
+    }
+    return leavesKingSafe(move, frame.exposing);
+}
+
 inline void strikeOut(MoveList& list, Move move) {
     for (int i = 0; i < list.count; ++i)
         if (list.moves[i] == move) list.moves[i] = NO_MOVE;
@@ -217,6 +228,7 @@ int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine) {
     frame.parentLine = parentLine;
 
     swapSides();
+    frame.exposingKnown = false;
     searchMoves(frame);
 
     if (!stopIsRequested()) {
@@ -243,11 +255,12 @@ int tryMove(SearchFrame& frame) {
     MoveStackEntry* slot = position.stackTop;
     const Move move = slot->move;
 
+    const bool passed = passesWithoutTest(frame, move);
     makeMove(slot);
     // Only a child of positive depth probes the table. At depth 2 and more every child does, and
     // the tests below hide the load; at depth 1 only an extended move's child does.
     if (frame.depth > 1) prefetchEntry();
-    if (!moverKingIsSafe()) return takeBack(slot, 0);
+    if (!moverKingIsSafe(passed)) return takeBack(slot, 0);
 
     // draw by history or by a recognised ending: scores 0 without a search
     if (isDrawByHistory() || isRecognizedDraw()) {

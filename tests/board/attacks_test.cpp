@@ -111,7 +111,8 @@ TEST(Attacks, IsSquareAttackedMatchesABoardWalkAlongRandomLines) {
             generateLegalMoves(legal);
             if (legal.count == 0) break;
             choice = choice * 1103515245u + 12345u;
-            position.stackTop->move = legal.moves[(choice >> 16) % static_cast<uint32_t>(legal.count)];
+            position.stackTop->move =
+                legal.moves[(choice >> 16) % static_cast<uint32_t>(legal.count)];
             makeMove(position.stackTop);
             swapSides();
             ++position.stackTop;
@@ -121,6 +122,62 @@ TEST(Attacks, IsSquareAttackedMatchesABoardWalkAlongRandomLines) {
             swapSides();
             unmakeMove(position.stackTop);
         }
+        EXPECT_STREQ(checkPositionConsistency(), "") << text;
+    }
+}
+
+// Walks every line of the given depth; at each node, every pseudo-legal move that
+// leavesKingSafe passes must indeed leave the king unattacked, and in check none may pass.
+// Counts the moves that passed.
+int checkPassedMovesBelow(int depth, const char* text) {
+    if (depth == 0) return 0;
+    MoveList list;
+    generatePseudoLegalMoves(list);
+    const Colour s = position.sideToMove;
+    const Colour o = position.otherSide;
+    const uint64_t exposing = exposingSquares(o, kingSquare(s));
+    const bool inCheck = isSquareAttacked(o, kingSquare(s)) != 0;
+    int passed = 0;
+    MoveStackEntry* slot = position.stackTop;
+    for (int i = 0; i < list.count; ++i) {
+        const Move m = list.moves[i];
+        const bool safe = leavesKingSafe(m, exposing);
+        if (inCheck) {
+            EXPECT_FALSE(safe) << text << " " << moveToText(m);
+        }
+        slot->move = m;
+        makeMove(slot);
+        const bool attacked = isSquareAttacked(o, kingSquare(s)) != 0;
+        if (safe) {
+            ++passed;
+            EXPECT_FALSE(attacked) << text << " " << moveToText(m);
+        }
+        if (!attacked) {
+            swapSides();
+            ++position.stackTop;
+            passed += checkPassedMovesBelow(depth - 1, text);
+            --position.stackTop;
+            swapSides();
+        }
+        unmakeMove(slot);
+    }
+    return passed;
+}
+
+TEST(Attacks, MovesOffTheExposingSquaresLeaveTheKingSafe) {
+    // Pins on every line, checks, en passant beside the king and castling.
+    const char* const starts[] = {
+        "startpos",
+        "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "fen r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "fen rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+        "fen 6b1/3p4/8/4P3/8/8/K7/7k b - - 0 1 moves d7d5",
+        "fen 3r3k/8/8/3N4/8/1b6/8/3K4 w - - 0 1",
+    };
+    for (const char* text : starts) {
+        setUp(text);
+        EXPECT_GT(checkPassedMovesBelow(3, text), 0) << text;
         EXPECT_STREQ(checkPositionConsistency(), "") << text;
     }
 }
