@@ -224,7 +224,8 @@ int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine) {
     frame.alpha = static_cast<int16_t>(alpha);
     frame.beta = static_cast<int16_t>(beta);
     frame.depth = static_cast<int16_t>(depth);
-    frame.balance = static_cast<int16_t>(balance);
+    // Kept in 16 bits like the scores: material no game reaches is held to the static bound.
+    frame.balance = static_cast<int16_t>(clampStaticScore(balance));
     frame.parentLine = parentLine;
 
     swapSides();

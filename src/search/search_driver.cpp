@@ -5,6 +5,7 @@
 
 #include "board/make_move.h"
 #include "board/move_text.h"
+#include "eval/evaluation.h"
 #include "search/helper_threads.h"
 #include "search/killers.h"
 #include "search/root_moves.h"
@@ -140,7 +141,7 @@ void prepareRoot() {
     ply = 0;
     position.stackTop = &position.moveStack[ROOT_SLOT];
     rootFrame().stage = 1;
-    rootFrame().balance = static_cast<int16_t>(-materialBalance());
+    rootFrame().balance = static_cast<int16_t>(clampStaticScore(-materialBalance()));
     clearKillerLists();
     generateRootMoves();
     iterationDepth = 1;

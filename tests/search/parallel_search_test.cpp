@@ -6,6 +6,7 @@
 namespace {
 
 TEST_F(SearchTest, HelpersLeaveEveryPositionIntactAndCountTheirNodes) {
+    if (MAX_THREADS == 1) GTEST_SKIP() << "this build searches on one thread only";
     const char* setups[] = {
         "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
         "startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6",

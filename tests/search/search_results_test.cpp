@@ -156,4 +156,18 @@ TEST_F(SearchTest, TheReaderSeesTheAnswerOfTheLastResult) {
     }
 }
 
+TEST_F(SearchTest, MaterialNoGameReachesIsNotReadAsAMate) {
+    // Fifteen white queens: Black to move sees no mate at depth 1 (the quiescence search finds
+    // none), so only a score that wrapped round its 16 bits could read as one.
+    setUp("fen 6bk/6pp/8/8/QQQQQQQ1/QQQQQQQQ/8/K7 b - - 0 1");
+    const auto lines = go(depthLimit(1));
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        if (!startsWith(line, "info depth ")) continue;
+        EXPECT_EQ(line.find(" mate "), std::string::npos) << line;
+    }
+    EXPECT_LT(rootMoves[0].score, -20000); // and Black is lost by far
+    EXPECT_GE(rootMoves[0].score, -30000);
+}
+
 } // namespace

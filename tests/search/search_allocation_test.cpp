@@ -1,0 +1,68 @@
+// Nothing is allocated while a search runs: every buffer it needs exists before "go".
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "search/search_fixture.h"
+
+#include "support/memory.h"
+
+namespace {
+
+// Counts every operator new of the process while on; the search itself has no other heap
+// than allocZeroed, counted through heapAllocate.
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+
+void* countingHeap(size_t size) {
+    if (counting.load()) ++allocations;
+    return std::malloc(size);
+}
+
+int allocationsDuring(const SearchLimits& limits) {
+#ifdef MORVEK_SLOW_CHECKS
+    slowChecksEnabled = false; // the checks are beside the point here, and slow
+#endif
+    heapAllocate = countingHeap;
+    allocations = 0;
+    counting = true;
+    runSearch(limits, nullptr);
+    counting = false;
+    heapAllocate = std::malloc;
+    return allocations.load();
+}
+
+TEST_F(SearchTest, ASearchAllocatesNothing) {
+    searchOutput = nullptr; // the test's line printer is not the engine's
+    const char* setups[] = {
+        "startpos", "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "fen 8/8/1p6/1P1k4/8/3K4/8/8 w - - 0 1"};
+    for (const char* setup : setups) {
+        SCOPED_TRACE(setup);
+        setUp(setup);
+        EXPECT_EQ(allocationsDuring(depthLimit(6)), 0);
+    }
+}
+
+TEST_F(SearchTest, AParallelSearchAllocatesNothingOnceItsThreadsExist) {
+    searchOutput = nullptr;
+    setUp("startpos");
+    SearchLimits limits = depthLimit(5);
+    limits.threads = 4;
+    runSearch(limits, nullptr); // starts the helper threads
+    EXPECT_EQ(allocationsDuring(limits), 0);
+}
+
+} // namespace
+
+void* operator new(size_t size) {
+    if (counting.load()) ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, size_t) noexcept {
+    std::free(memory);
+}
