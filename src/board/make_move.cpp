@@ -1,6 +1,8 @@
 #include "board/make_move.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 static inline void addToList(Colour c, PieceCode p, Square q) {
     const uint64_t bit = occupancyBit(q);
@@ -58,6 +60,60 @@ void listAdd(Colour c, PieceCode p, Square q) {
 static inline Square enPassantVictim(Square from, Square to) {
     return (from & 0x70) | (to & 7);
 }
+
+// The piece on q to the end of its row, the later ones one place up, as removing it from the
+// row and adding it again does.
+static void moveToRowEnd(Colour c, PieceCode p, Square q) {
+    int* row = position.pieceList[c][p];
+    const int n = position.pieceCount[c][p];
+    for (int i = position.listSlot[q]; i + 1 < n; ++i) {
+        const Square later = row[i + 1];
+        row[i] = later;
+        position.listSlot[later] = static_cast<int8_t>(i);
+    }
+    row[n - 1] = q;
+    position.listSlot[q] = static_cast<int8_t>(n - 1);
+}
+
+void reorderRowsAsIfMade(Move m) {
+    const Square from = moveFrom(m);
+    const Square to = moveTo(m);
+    const PieceCode captured = capturedPiece(m);
+    if (captured != NO_PIECE) moveToRowEnd(position.otherSide, captured, to);
+    if (m & MOVE_EN_PASSANT)
+        moveToRowEnd(position.otherSide, PAWN, enPassantVictim(from, to));
+    else if (m & MOVE_PROMOTION)
+        moveToRowEnd(position.sideToMove, PAWN, from);
+}
+
+#ifdef MORVEK_SLOW_CHECKS
+[[noreturn]] static void settledMoveBroken(Move m, const char* what) {
+    std::fprintf(stderr, "capture settled without making it (word %06x): %s\n", m, what);
+    std::abort();
+}
+
+void slowCheckedSettle(MoveStackEntry* slot, bool passed) {
+    const Move m = slot->move;
+    // The rows making and taking back the move give, played on the real position (both calls
+    // checked themselves), which is then put back as it was.
+    const Position before = position;
+    makeMove(slot);
+    if (passed) slowCheckPassedMove();
+    unmakeMove(slot);
+    int rows[2][8][16];
+    std::memcpy(rows, position.pieceList, sizeof rows);
+    position = before;
+
+    reorderRowsAsIfMade(m);
+    const char* difference = checkPositionConsistency();
+    if (difference[0] != 0) settledMoveBroken(m, difference);
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (PieceCode p = KING; p <= PAWN; ++p)
+            for (int i = 0; i < position.pieceCount[c][p]; ++i)
+                if (position.pieceList[c][p][i] != rows[c][p][i])
+                    settledMoveBroken(m, "a row differs from making and taking back the move");
+}
+#endif
 
 void makeSpecialMove(MoveStackEntry* slot) {
     Move m = slot->move;

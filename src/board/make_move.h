@@ -116,6 +116,32 @@ inline void unmakeMove(MoveStackEntry* slot) {
 #endif
 }
 
+// The piece rows as making and taking back the capture or promotion m would leave them:
+// taking back puts the captured piece, and a promoting pawn, at the end of its row, and the
+// generators' order follows the rows.
+void reorderRowsAsIfMade(Move m);
+
+#ifdef MORVEK_SLOW_CHECKS
+// reorderRowsAsIfMade for the slot's move, after playing the move and taking it back to find the
+// rows it must give (and, when passed, to confirm it leaves the mover's king safe); aborts on a
+// difference.
+void slowCheckedSettle(MoveStackEntry* slot, bool passed);
+#endif
+
+// Settles the slot's capture or promotion without making it, for a caller that knows all the
+// move could change: the rows take the order playing and taking back the move would give them.
+// passed says the caller counts the move legal by leavesKingSafe; builds with slow checks
+// confirm that and the rows while they check positions.
+inline void settleWithoutMaking(MoveStackEntry* slot, [[maybe_unused]] bool passed) {
+#ifdef MORVEK_SLOW_CHECKS
+    if (slowChecksEnabled) {
+        slowCheckedSettle(slot, passed);
+        return;
+    }
+#endif
+    reorderRowsAsIfMade(slot->move);
+}
+
 // Adds the piece on q to its row and to every set and count the position keeps for it; the
 // board cell and the keys are the caller's.
 void listAdd(Colour c, PieceCode p, Square q);

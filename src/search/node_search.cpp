@@ -257,6 +257,21 @@ int tryMove(SearchFrame& frame) {
     const Move move = slot->move;
 
     const bool passed = passesWithoutTest(frame, move);
+
+    // A capture or promotion in quiescence that the futility test below will prune: with more
+    // than five pieces no draw test can stop it first, so all it can do is raise best to the
+    // material balance, and only when legal. That needs no move on the board when best is
+    // already as high, or when the move is known to be legal.
+    if (frame.depth <= 0 && (move & MOVE_TACTICAL_BITS) && position.pieceTotal > 5) {
+        const int balanceAfter = materialGain(move) - frame.balance;
+        if (balanceAfter + FUTILITY_MARGIN < frame.alpha &&
+            (passed || frame.best >= balanceAfter)) {
+            if (frame.best < balanceAfter) frame.best = static_cast<int16_t>(balanceAfter);
+            settleWithoutMaking(slot, passed);
+            return 0;
+        }
+    }
+
     makeMove(slot);
     // Only a child of positive depth probes the table. At depth 2 and more every child does, and
     // the tests below hide the load; at depth 1 only an extended move's child does.

@@ -200,6 +200,43 @@ TEST(MakeMove, TakingBackACaptureAppendsTheRestoredPieces) {
     EXPECT_EQ(row(WHITE, PAWN), (std::vector<int>{0x10, 0x67, 0x61}));
 }
 
+// Every row in its order, each behind a separator.
+std::vector<int> allRows() {
+    std::vector<int> rows;
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (PieceCode p = KING; p <= PAWN; ++p) {
+            rows.push_back(-1);
+            const std::vector<int> one = row(c, p);
+            rows.insert(rows.end(), one.begin(), one.end());
+        }
+    return rows;
+}
+
+TEST(MakeMove, ReorderingRowsMatchesMakingAndTakingBackEachCaptureAndPromotion) {
+    std::vector<const char*> texts(std::begin(VariedPositions), std::end(VariedPositions));
+    texts.push_back("fen 1n2k3/PPP5/8/8/8/8/5ppp/4K1N1 w - - 0 1"); // promoting pawns not last
+    texts.push_back("fen 1n2k3/PPP5/8/8/8/8/5ppp/4K1N1 b - - 0 1");
+    for (const char* text : texts) {
+        setUp(text);
+        int checked = 0;
+        for (Move m : pseudoLegalMoves()) {
+            if ((m & MOVE_TACTICAL_BITS) == 0) continue;
+            setUp(text);
+            make(m);
+            unmake();
+            const std::vector<int> played = allRows();
+            setUp(text);
+            reorderRowsAsIfMade(m);
+            EXPECT_EQ(allRows(), played) << text << " " << moveToText(m);
+            EXPECT_STREQ(checkPositionConsistency(), "") << text << " " << moveToText(m);
+            ++checked;
+        }
+        if (std::strcmp(text, "startpos") != 0) { // the only one without a capture
+            EXPECT_GT(checked, 0) << text;
+        }
+    }
+}
+
 TEST(KeyTable, EveryBuildHoldsTheSameBytes) {
     initBoardTables();
     std::vector<uint32_t> first(keyTable, keyTable + KEY_TABLE_BYTES / 4);
