@@ -195,7 +195,8 @@ TEST_P(SearchProtocol, DepthMovetimeAndNodesLimitTheSearch) {
     };
     const Case cases[] = {
         {"go depth 3", "depth", 3, 3, 0},
-        {"go movetime 400", "time", 400, 5000, 400},
+        // the engine counts whole milliseconds, so its 400 may end a little before 400 here
+        {"go movetime 400", "time", 400, 5000, 395},
         // the limit counts the main thread's nodes, the report those of every thread
         {"go nodes 5000", "nodes", 5000, threads == 1 ? 5000 : INT64_MAX, 0},
         {"go depth 4 nodes 1000000", "depth", 4, 4, 0}, // whichever comes first

@@ -1,0 +1,215 @@
+#include "support/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A pipe put in place of standard input or output for one test, the old one restored after.
+// The engine's platform file reads and writes the system's standard handles directly, below the
+// C library, so the test swaps those.
+class StandardPipe {
+  public:
+    enum Stream { INPUT, OUTPUT };
+    explicit StandardPipe(Stream stream) : stream_(stream) {
+#ifdef _WIN32
+        CreatePipe(&readEnd_, &writeEnd_, nullptr, 1 << 20);
+        const DWORD which = stream == INPUT ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE;
+        saved_ = GetStdHandle(which);
+        SetStdHandle(which, stream == INPUT ? readEnd_ : writeEnd_);
+#else
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        readEnd_ = ends[0];
+        writeEnd_ = ends[1];
+        const int which = stream == INPUT ? STDIN_FILENO : STDOUT_FILENO;
+        saved_ = dup(which);
+        dup2(stream == INPUT ? readEnd_ : writeEnd_, which);
+#endif
+    }
+    ~StandardPipe() {
+        restore();
+        closeWriteEnd();
+#ifdef _WIN32
+        CloseHandle(readEnd_);
+#else
+        close(readEnd_);
+#endif
+    }
+    StandardPipe(const StandardPipe&) = delete;
+    StandardPipe& operator=(const StandardPipe&) = delete;
+
+    // Puts the original standard stream back.
+    void restore() {
+        if (restored_) return;
+        restored_ = true;
+#ifdef _WIN32
+        SetStdHandle(stream_ == INPUT ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE, saved_);
+#else
+        dup2(saved_, stream_ == INPUT ? STDIN_FILENO : STDOUT_FILENO);
+        close(saved_);
+#endif
+    }
+    void write(const std::string& bytes) {
+#ifdef _WIN32
+        DWORD written = 0;
+        WriteFile(writeEnd_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+#else
+        ssize_t written = ::write(writeEnd_, bytes.data(), bytes.size());
+        (void)written;
+#endif
+    }
+    void closeWriteEnd() {
+        if (writeClosed_) return;
+        writeClosed_ = true;
+#ifdef _WIN32
+        CloseHandle(writeEnd_);
+#else
+        close(writeEnd_);
+#endif
+    }
+    // Everything in the pipe once the write end is closed (standard output restored first).
+    std::string drain() {
+        restore();
+        closeWriteEnd();
+        std::string bytes;
+        char chunk[4096];
+        for (;;) {
+#ifdef _WIN32
+            DWORD got = 0;
+            if (!ReadFile(readEnd_, chunk, sizeof chunk, &got, nullptr) || got == 0) break;
+#else
+            ssize_t got = read(readEnd_, chunk, sizeof chunk);
+            if (got <= 0) break;
+#endif
+            bytes.append(chunk, static_cast<size_t>(got));
+        }
+        return bytes;
+    }
+
+  private:
+    Stream stream_;
+    bool restored_ = false;
+    bool writeClosed_ = false;
+#ifdef _WIN32
+    HANDLE readEnd_ = nullptr, writeEnd_ = nullptr, saved_ = nullptr;
+#else
+    int readEnd_ = -1, writeEnd_ = -1, saved_ = -1;
+#endif
+};
+
+#ifdef _WIN32
+const char* const LINE_END = "\r\n";
+#else
+const char* const LINE_END = "\n";
+#endif
+
+TEST(WriteStandardOutput, EndsEachLineTheSystemsWay) {
+    const std::string longLine(5000, 'p'); // beyond any small buffer of the writer
+    StandardPipe output(StandardPipe::OUTPUT);
+    const char uciok[] = "uciok\n";
+    writeStandardOutput(uciok, std::strlen(uciok));
+    const std::string twoLines = "info depth 1\n\nbestmove e2e4\n";
+    writeStandardOutput(twoLines.data(), twoLines.size());
+    const std::string pv = "info pv " + longLine + "\n";
+    writeStandardOutput(pv.data(), pv.size());
+    const char noLineEnd[] = "readyok";
+    writeStandardOutput(noLineEnd, std::strlen(noLineEnd));
+    const std::string end = LINE_END;
+    EXPECT_EQ(output.drain(), "uciok" + end + "info depth 1" + end + end + "bestmove e2e4" + end +
+                                  "info pv " + longLine + end + "readyok");
+}
+
+TEST(ReadStandardInput, GivesTheBytesAsSentThenEndsWhenTheWriterCloses) {
+    StandardPipe input(StandardPipe::INPUT);
+    input.write("uci\r\nisready\n"); // a GUI's CR reaches the line splitter untouched
+    char buffer[64];
+    std::string got;
+    while (got.size() < 13) {
+        int length = readStandardInput(buffer, sizeof buffer);
+        ASSERT_GT(length, 0);
+        got.append(buffer, static_cast<size_t>(length));
+    }
+    EXPECT_EQ(got, "uci\r\nisready\n");
+    input.closeWriteEnd();
+    EXPECT_EQ(readStandardInput(buffer, sizeof buffer), 0);
+}
+
+TEST(StartThread, RunsTheEntryWithItsParameter) {
+    static std::atomic<int> seen{0};
+    static int value = 42;
+    startThread(
+        [](void* parameter) {
+            seen.store(*static_cast<int*>(parameter));
+            return 0;
+        },
+        &value);
+    for (int waited = 0; seen.load() == 0 && waited < 10000; waited += 10) sleepMilliseconds(10);
+    EXPECT_EQ(seen.load(), 42);
+}
+
+TEST(StartWorkerThread, RunsTheEntryWithItsParameterOnTheStackAsked) {
+    static std::atomic<int> seen{0};
+    static int value = 7;
+    ASSERT_TRUE(startWorkerThread(
+        [](void* parameter) {
+            // Touches most of a stack far beyond the systems' default of 1 MB (Windows) or
+            // 8 MB (Linux); volatile, so the optimiser keeps it.
+            volatile char deep[12 * 1024 * 1024];
+            for (size_t at = 0; at < sizeof deep; at += 4096) deep[at] = 1;
+            seen.store(*static_cast<int*>(parameter) + deep[4096]);
+            return 0;
+        },
+        &value, 16 * 1024 * 1024));
+    for (int waited = 0; seen.load() == 0 && waited < 10000; waited += 10) sleepMilliseconds(10);
+    EXPECT_EQ(seen.load(), 8);
+}
+
+TEST(TickCount, AdvancesWhileSleeping) {
+    const uint32_t before = tickCount();
+    sleepMilliseconds(200);
+    const uint32_t elapsed = tickCount() - before;
+    EXPECT_GE(elapsed, 150u); // tick granularity is coarse on some systems
+}
+
+TEST(LocalCalendarTime, InvertsTheLocalTimeOfTheCLibrary) {
+    // Noon on a day without a clock change anywhere, so any local zone gives the same fields.
+    std::tm parts{};
+    parts.tm_year = 2011 - 1900;
+    parts.tm_mon = 2;
+    parts.tm_mday = 3;
+    parts.tm_hour = 12;
+    parts.tm_min = 34;
+    parts.tm_sec = 56;
+    parts.tm_isdst = -1;
+    const std::time_t when = std::mktime(&parts);
+    std::tm local{};
+    localCalendarTime(when, local);
+    EXPECT_EQ(local.tm_year, 2011 - 1900);
+    EXPECT_EQ(local.tm_mon, 2);
+    EXPECT_EQ(local.tm_mday, 3);
+    EXPECT_EQ(local.tm_wday, 4); // a Thursday
+    EXPECT_EQ(local.tm_hour, 12);
+    EXPECT_EQ(local.tm_min, 34);
+    EXPECT_EQ(local.tm_sec, 56);
+    localCalendarTime(when + 3600, local);
+    EXPECT_EQ(local.tm_hour, 13);
+}
+
+} // namespace
