@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protocol/engine_process.h"
+#include "protocol/uci_lines.h"
 
 namespace {
 
@@ -17,25 +18,6 @@ using Clock = std::chrono::steady_clock;
 
 // Generous: sanitizer builds on a loaded machine are slow, and a hang must still fail.
 constexpr int REPLY_MS = 20000;
-
-long millisecondsSince(Clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-int countBestMoves(const std::vector<std::string>& lines) {
-    int count = 0;
-    for (const std::string& line : lines)
-        if (line.rfind("bestmove", 0) == 0) ++count;
-    return count;
-}
-
-// The number behind a field name of an "info" line, or -1.
-long long infoField(const std::string& line, const std::string& field) {
-    std::smatch match;
-    if (!std::regex_search(line, match, std::regex(" " + field + " (\\d+)"))) return -1;
-    return std::stoll(match[1]);
-}
 
 // Whether the move of a "bestmove" line starts on one of the ranks.
 bool fromRankIs(const std::string& bestMoveLine, const std::string& ranks) {
@@ -58,18 +40,8 @@ class SearchProtocol : public testing::TestWithParam<int> {
         engine.send("position startpos");
     }
 
-    // Every line that arrives within the time, without waiting for anything in particular.
     std::vector<std::string> linesWithin(int milliseconds) {
-        std::vector<std::string> lines;
-        const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-        for (;;) {
-            const long left = -millisecondsSince(end);
-            if (left <= 0) break;
-            auto line = engine.readLine(static_cast<int>(left));
-            if (!line) break;
-            lines.push_back(*line);
-        }
-        return lines;
+        return ::linesWithin(engine, milliseconds);
     }
 
     // After an answered "go": the engine is idle again and has sent no further bestmove.
