@@ -106,6 +106,9 @@ int searchMoves(SearchFrame& frame) {
     list.count = 0;
     bool tacticalGenerated = false;
     bool quietGenerated = false;
+    // The tactical moves are generated first, so they fill list.moves[0 .. quietStart). Killers
+    // are never tactical, so they are looked for behind it.
+    int quietStart = 0;
 
     // principal-variation move, from the previous iteration's line through this position
     const Move principal = frame.parentLine[ply];
@@ -114,6 +117,7 @@ int searchMoves(SearchFrame& frame) {
         generatePromotions(list);
         generateCaptures(list);
         tacticalGenerated = true;
+        quietStart = list.count;
         if ((principal & MOVE_TACTICAL_BITS) == 0) {
             generateQuietMoves(list);
             quietGenerated = true;
@@ -133,6 +137,7 @@ int searchMoves(SearchFrame& frame) {
                 generatePromotions(list);
                 generateCaptures(list);
                 tacticalGenerated = true;
+                quietStart = list.count;
             }
             if (!quietGenerated && (hashMove & MOVE_TACTICAL_BITS) == 0) {
                 generateQuietMoves(list);
@@ -146,18 +151,19 @@ int searchMoves(SearchFrame& frame) {
     if (!tacticalGenerated) {
         generatePromotions(list);
         generateCaptures(list);
+        quietStart = list.count;
     }
     const Move previous = (position.stackTop - 1)->move;
     if (previous & MOVE_TACTICAL_BITS) {
         const Square target = moveTo(previous);
-        for (int i = 0; i < list.count; ++i) {
+        for (int i = 0; i < quietStart; ++i) {
             const Move move = list.moves[i];
             if ((move & MOVE_TACTICAL_BITS) && moveTo(move) == target &&
                 tryEntry(frame, i, STAGE_CAPTURE))
                 return 1;
         }
     }
-    for (int i = 0; i < list.count; ++i)
+    for (int i = 0; i < quietStart; ++i)
         if ((list.moves[i] & MOVE_TACTICAL_BITS) && tryEntry(frame, i, STAGE_CAPTURE)) return 1;
 
     if (frame.depth <= 0) return 0;
@@ -173,7 +179,7 @@ int searchMoves(SearchFrame& frame) {
             ++k;
             continue;
         }
-        int index = 0;
+        int index = quietStart;
         while (index < list.count && list.moves[index] != killer) ++index;
         if (index == list.count) {
             ++k;
@@ -183,8 +189,8 @@ int searchMoves(SearchFrame& frame) {
         k = killers[k] == killer ? k + 1 : 0;
     }
 
-    // everything left, in generation order
-    for (int i = 0; i < list.count; ++i)
+    // everything left, in generation order; the tactical moves have all been tried
+    for (int i = quietStart; i < list.count; ++i)
         if (list.moves[i] != NO_MOVE && tryEntry(frame, i, STAGE_REST)) return 1;
     return 0;
 }
