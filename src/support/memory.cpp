@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/platform.h"
+
 char messageText[82];
 char messageToConsole = 1;
 void* (*heapAllocate)(size_t size) = std::malloc;
@@ -16,6 +18,9 @@ void* allocZeroed(uint32_t size) {
         reportMessage("%u Bytes Arbeitsspeicher nicht mehr verf\xC3\xBCgbar", size);
         return nullptr;
     }
+    // A large block is the transposition table, probed at random: large pages spare most
+    // probes a translation miss, and they must be asked for before the zeroing touches it.
+    adviseLargePages(block, size);
     std::memset(block, 0, size);
     return block;
 }

@@ -19,3 +19,8 @@ void sleepMilliseconds(int milliseconds);
 uint32_t tickCount();
 // The local broken-down time of a calendar time; safe to call from any thread.
 void localCalendarTime(std::time_t when, std::tm& local);
+// Asks for the whole large (2 MB) pages inside the block to be backed by large pages, before
+// the block is first touched: a table read at random then seldom waits for an address
+// translation. Changes no content, and a refusal, or a system without the service, changes
+// nothing at all.
+void adviseLargePages(void* address, size_t bytes);

@@ -1,5 +1,8 @@
 // POSIX services.
 #include <pthread.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -80,4 +83,16 @@ uint32_t tickCount() {
 
 void localCalendarTime(std::time_t when, std::tm& local) {
     localtime_r(&when, &local);
+}
+
+// Linux grants transparent huge pages to advised ranges when they run in madvise mode (and to
+// all large ranges in always mode, where the advice changes nothing).
+void adviseLargePages([[maybe_unused]] void* address, [[maybe_unused]] size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t LARGE_PAGE = uintptr_t{1} << 21;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(address);
+    const uintptr_t begin = (first + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+    const uintptr_t end = (first + bytes) & ~(LARGE_PAGE - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }

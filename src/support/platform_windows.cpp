@@ -103,3 +103,7 @@ uint32_t tickCount() {
 void localCalendarTime(std::time_t when, std::tm& local) {
     localtime_s(&local, &when);
 }
+
+// Large pages on Windows come only from VirtualAlloc with MEM_LARGE_PAGES, which needs the lock
+// pages privilege; heap blocks keep the normal pages.
+void adviseLargePages(void*, size_t) {}

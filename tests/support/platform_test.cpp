@@ -18,6 +18,12 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+
+#include <fstream>
+#include <sstream>
+#endif
 
 namespace {
 
@@ -210,6 +216,58 @@ TEST(LocalCalendarTime, InvertsTheLocalTimeOfTheCLibrary) {
     EXPECT_EQ(local.tm_sec, 56);
     localCalendarTime(when + 3600, local);
     EXPECT_EQ(local.tm_hour, 13);
+}
+
+#ifdef __linux__
+// Whether the mapping of this process that holds the address carries the huge-page advice
+// ("hg" among its VmFlags in /proc/self/smaps).
+bool advisedHugePages(uintptr_t address) {
+    std::ifstream smaps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long long start = 0, end = 0;
+        char dash = 0;
+        std::istringstream words(line);
+        if (words >> std::hex >> start >> dash >> end && dash == '-') {
+            inside = start <= address && address < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return (line + " ").find(" hg ") != std::string::npos;
+        }
+    }
+    return false;
+}
+#endif
+
+TEST(AdviseLargePages, AdvisesOnlyTheWholeLargePagesInsideTheBlockAndKeepsItsBytes) {
+#ifdef __linux__
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "no transparent huge pages in this kernel";
+    constexpr size_t LARGE = size_t{1} << 21;
+    void* region =
+        mmap(nullptr, 7 * LARGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(region, MAP_FAILED);
+    const uintptr_t aligned = (reinterpret_cast<uintptr_t>(region) + LARGE - 1) & ~(LARGE - 1);
+    // From 4 KB past a large-page boundary to 4 KB past the third after it: the two whole large
+    // pages between are advised, the partial ones at either end not.
+    auto* block = reinterpret_cast<unsigned char*>(aligned + 4096);
+    const size_t bytes = 3 * LARGE;
+    std::memset(block, 0x5A, bytes);
+    adviseLargePages(block, bytes);
+    EXPECT_FALSE(advisedHugePages(aligned + LARGE - 1));
+    EXPECT_TRUE(advisedHugePages(aligned + LARGE));
+    EXPECT_TRUE(advisedHugePages(aligned + 3 * LARGE - 1));
+    EXPECT_FALSE(advisedHugePages(aligned + 3 * LARGE));
+    size_t changed = 0;
+    for (size_t i = 0; i < bytes; ++i) changed += block[i] != 0x5A;
+    EXPECT_EQ(changed, 0u);
+    // A block holding no whole large page gets no advice.
+    adviseLargePages(reinterpret_cast<void*>(aligned + 4 * LARGE + 4096), LARGE);
+    EXPECT_FALSE(advisedHugePages(aligned + 4 * LARGE + 4096));
+    EXPECT_FALSE(advisedHugePages(aligned + 5 * LARGE));
+    munmap(region, 7 * LARGE);
+#else
+    GTEST_SKIP() << "large pages are only asked for on Linux";
+#endif
 }
 
 } // namespace
