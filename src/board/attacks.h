@@ -25,6 +25,38 @@ constexpr RayMasks buildRayMasks() {
 
 inline constexpr RayMasks SliderRays = buildRayMasks();
 
+// rayAttacks relies on the corner it falls back to having an empty ray in each direction.
+constexpr bool sentinelRaysEmpty() {
+    for (int d = 0; d < 8; ++d)
+        if (SliderRays.mask[d][StepDirections[d] > 0 ? 63 : 0] != 0) return false;
+    return true;
+}
+static_assert(sentinelRaysEmpty());
+
+// The squares of one ray from dense square i up to and including the first occupied one. A
+// positive step raises the bit index, so the nearest blocker is the lowest set bit, else the
+// highest; the sentinel corner (h8 or a1) has an empty ray in those directions, so no blocker
+// means the whole ray. Branch-free, which the walk square by square is not.
+template <int K> inline uint64_t rayAttacks(int i, uint64_t occupied) {
+    const uint64_t ray = SliderRays.mask[K][i];
+    int blocker;
+    if constexpr (StepDirections[K] > 0)
+        blocker = std::countr_zero((ray & occupied) | uint64_t{1} << 63);
+    else
+        blocker = 63 ^ std::countl_zero((ray & occupied) | 1);
+    return ray ^ SliderRays.mask[K][blocker];
+}
+
+inline uint64_t rookAttacks(int i, uint64_t occupied) {
+    return rayAttacks<0>(i, occupied) | rayAttacks<1>(i, occupied) | rayAttacks<2>(i, occupied) |
+           rayAttacks<3>(i, occupied);
+}
+
+inline uint64_t bishopAttacks(int i, uint64_t occupied) {
+    return rayAttacks<4>(i, occupied) | rayAttacks<5>(i, occupied) | rayAttacks<6>(i, occupied) |
+           rayAttacks<7>(i, occupied);
+}
+
 // LeaperTargets.mask[0][i] and [1][i]: the squares, as bits of Position::occupied, that a king
 // step (0) or a knight jump (1) from dense square i lands on. Fixed at compile time.
 struct LeaperMasks {

@@ -8,7 +8,6 @@ static inline void addToList(Colour c, PieceCode p, Square q) {
     const uint64_t bit = occupancyBit(q);
     position.occupied |= bit;
     position.pieceSets[c][p] |= bit;
-    position.fileMask[c][p][relativeRank(q, c)] |= FileBit[fileOf(q)];
     ++position.pieceTotal;
     int n = position.pieceCount[c][p];
     assert(n < 16);
@@ -22,7 +21,6 @@ static inline void removeFromList(Colour c, PieceCode p, Square q) {
     const uint64_t bit = occupancyBit(q);
     position.occupied &= ~bit;
     position.pieceSets[c][p] &= ~bit;
-    position.fileMask[c][p][relativeRank(q, c)] ^= FileBit[fileOf(q)];
     --position.pieceTotal;
     int* row = position.pieceList[c][p];
     int n = position.pieceCount[c][p];

@@ -58,8 +58,6 @@ inline void moveInList(Colour c, PieceCode p, Square origin, Square destination)
     const uint64_t bits = occupancyBit(origin) | occupancyBit(destination);
     position.occupied ^= bits;
     position.pieceSets[c][p] ^= bits;
-    position.fileMask[c][p][relativeRank(origin, c)] ^= FileBit[fileOf(origin)];
-    position.fileMask[c][p][relativeRank(destination, c)] |= FileBit[fileOf(destination)];
     // A square stands in a row at most once, so its slot is the only one to rewrite.
     const int i = position.listSlot[origin];
     position.pieceList[c][p][i] = destination;

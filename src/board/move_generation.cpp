@@ -23,7 +23,7 @@ static inline bool holds(Square q, PieceCode p, Colour c) {
 void generatePromotions(MoveList& list) {
     Colour s = position.sideToMove;
     Colour o = position.otherSide;
-    if (position.fileMask[s][PAWN][6] == 0) return;
+    if (rankFiles(s, PAWN, 6) == 0) return;
     Move* out = list.moves + list.count;
     Square rankStart = s == WHITE ? 6 * 16 : 1 * 16;
     for (Square f = rankStart; f < rankStart + 8; ++f) {
@@ -51,36 +51,11 @@ void generatePromotions(MoveList& list) {
 // cleared again before the generator returns.
 static constinit SEARCH_THREAD_LOCAL uint64_t attackersOf[64]{};
 
-// Marks the first piece on the ray from dense square i in StepDirections[K] when it is one of
-// the victims: bit `mark` of its attackersOf entry, and its bit in hit, the set of victims
-// with an entry. A ray holding no victim needs no scan.
-template <int K> static inline void markRay(int i, uint64_t mark, uint64_t victims, uint64_t& hit) {
-    const uint64_t ray = SliderRays.mask[K][i];
-    if ((ray & victims) == 0) return;
-    const uint64_t blockers = ray & position.occupied; // holds the victim, so is not empty
-    const int y =
-        StepDirections[K] > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
-    if ((victims >> y) & 1) {
-        attackersOf[y] |= mark;
-        hit |= uint64_t{1} << y;
-    }
-}
-
-// The slider numbered bit on dense square i, with the directions StepDirections[First..Last].
-template <int First, int Last>
-static inline void markSlider(int i, int bit, uint64_t victims, uint64_t& hit) {
+// Marks the victims in reached, the squares a piece numbered bit attacks: bit `bit` of their
+// attackersOf entries, and their bits in hit, the set of victims with an entry.
+static inline void markVictims(uint64_t reached, int bit, uint64_t victims, uint64_t& hit) {
     const uint64_t mark = uint64_t{1} << bit;
-    [&]<int... K>(std::integer_sequence<int, K...>) {
-        (markRay<First + K>(i, mark, victims, hit), ...);
-    }
-    (std::make_integer_sequence<int, Last - First + 1>{});
-}
-
-// The leaper numbered bit on dense square i; targets is its row of LeaperTargets.
-static inline void markLeaper(int i, int bit, const uint64_t (&targets)[64], uint64_t victims,
-                              uint64_t& hit) {
-    const uint64_t mark = uint64_t{1} << bit;
-    const uint64_t met = targets[i] & victims;
+    const uint64_t met = reached & victims;
     hit |= met;
     for (uint64_t left = met; left != 0; left &= left - 1)
         attackersOf[std::countr_zero(left)] |= mark;
@@ -94,16 +69,19 @@ static inline int markRow(Colour s, uint64_t victims, uint64_t& hit, int attacke
     for (int j = 0, n = position.pieceCount[s][A]; j < n; ++j) {
         const Square x = row[j];
         const int i = denseIndex(x);
+        const uint64_t occupied = position.occupied;
+        uint64_t reached;
         if constexpr (A == KNIGHT)
-            markLeaper(i, attackers, LeaperTargets.mask[1], victims, hit);
+            reached = LeaperTargets.mask[1][i];
         else if constexpr (A == BISHOP)
-            markSlider<4, 7>(i, attackers, victims, hit);
+            reached = bishopAttacks(i, occupied);
         else if constexpr (A == ROOK)
-            markSlider<0, 3>(i, attackers, victims, hit);
+            reached = rookAttacks(i, occupied);
         else if constexpr (A == QUEEN)
-            markSlider<0, 7>(i, attackers, victims, hit);
+            reached = rookAttacks(i, occupied) | bishopAttacks(i, occupied);
         else
-            markLeaper(i, attackers, LeaperTargets.mask[0], victims, hit);
+            reached = LeaperTargets.mask[0][i];
+        markVictims(reached, attackers, victims, hit);
         attackerSquare[attackers] = x;
         attackerCode[attackers] = A;
         ++attackers;
@@ -120,9 +98,8 @@ void generateCaptures(MoveList& list) {
         enemy[QUEEN] | enemy[ROOK] | enemy[BISHOP] | enemy[KNIGHT] | enemy[PAWN];
 
     // Which of the side's pieces reaches which enemy piece: the same answers as walking from
-    // every attacker to every victim square by square, found by one walk along each attacker's
-    // lines. There are
-    // at most 63 attackers: the board holds no more beside the enemy king.
+    // every attacker to every victim square by square, read off each attacker's attack set.
+    // There are at most 63 attackers: the board holds no more beside the enemy king.
     Square attackerSquare[64];
     PieceCode attackerCode[64];
     uint64_t hit = 0;
@@ -151,10 +128,14 @@ void generateCaptures(MoveList& list) {
         if (rowHits == 0) continue;
         const int* row = position.pieceList[o][v];
         Move victimBits = static_cast<Move>(v) << 17;
-        for (int k = 0, n = position.pieceCount[o][v]; k < n; ++k) {
-            const Square t = row[k];
+        // The victims in row order: their slots as a set, read from the lowest up, so that the
+        // victims nothing reaches cost no look.
+        uint32_t slots = 0;
+        for (uint64_t left = rowHits; left != 0; left &= left - 1)
+            slots |= 1u << position.listSlot[squareOfDense(std::countr_zero(left))];
+        for (; slots != 0; slots &= slots - 1) {
+            const Square t = row[std::countr_zero(slots)];
             const int i = denseIndex(t);
-            if (((rowHits >> i) & 1) == 0) continue;
             // The lower bit is the pawn on the left, the one listed first.
             if ((pawnHits >> i) & 1)
                 for (uint64_t met = pawnFrom[i] & pawns; met != 0; met &= met - 1)
@@ -182,53 +163,99 @@ void generateEnPassant(MoveList& list) {
             appendMove(moveWord(x, (from + to) / 2, PAWN) | MOVE_EN_PASSANT, list);
 }
 
-static inline Move* slide(Move* out, Square x, PieceCode p, int firstDirection, int lastDirection) {
-    for (int k = firstDirection; k <= lastDirection; ++k) {
-        int d = StepDirections[k];
-        for (Square y = x + d; onBoard(y) && position.board[y].piece == NO_PIECE; y += d)
-            *out++ = moveWord(x, y, p);
+// RayTargets.square[k][i]: the squares a slider on dense square i passes going
+// StepDirections[k], nearest first, as 0x88 indexes; the entries past the edge are 0 and never
+// counted. Fixed at compile time.
+struct RaySquareTable {
+    uint8_t square[8][64][8];
+};
+
+constexpr RaySquareTable buildRaySquares() {
+    RaySquareTable table{};
+    for (int k = 0; k < 8; ++k)
+        for (Square x = 0; x < 128; ++x) {
+            if (!onBoard(x)) continue;
+            int n = 0;
+            for (Square y = x + StepDirections[k]; onBoard(y); y += StepDirections[k])
+                table.square[k][denseIndex(x)][n++] = static_cast<uint8_t>(y);
+        }
+    return table;
+}
+
+inline constexpr RaySquareTable RayTargets = buildRaySquares();
+
+// The quiet generator decides where a move goes before it knows whether the move exists: it
+// writes each candidate at the end of the list and moves the end on only for a real one, so
+// the emptiness tests cost no branches that the board makes unpredictable. The list's spare
+// room (MAX_MOVES is above the most moves a side can have by more than a ray's eight words)
+// takes the writes past the last move.
+
+// The moves of the slider on x along StepDirections[K], nearest first, up to the first occupied
+// square: the ray's squares up to its first blocker are the walk's squares, and all of them
+// are written while only the empty ones, those before the blocker, are counted.
+template <int K> static inline Move* slideRay(Move* out, Square x, Move base) {
+    const int i = denseIndex(x);
+    const uint64_t reached = rayAttacks<K>(i, position.occupied) & ~position.occupied;
+    const uint8_t(&targets)[8] = RayTargets.square[K][i];
+    for (int j = 0; j < 8; ++j) out[j] = base | targets[j];
+    return out + std::popcount(reached);
+}
+
+template <int First, int Last> static inline Move* slide(Move* out, Square x, PieceCode p) {
+    const Move base = static_cast<Move>(x << 7 | p << 14);
+    [&]<int... K>(std::integer_sequence<int, K...>) {
+        ((out = slideRay<First + K>(out, x, base)), ...);
+    }
+    (std::make_integer_sequence<int, Last - First + 1>{});
+    return out;
+}
+
+// An index any off-board step from a square lands on stays within the board's 256 cells, whose
+// off-board ones are empty; onBoard decides such steps anyway.
+static inline bool emptyTarget(Square y) {
+    return onBoard(y) & (position.board[y & 0xFF].piece == NO_PIECE);
+}
+
+// The steps of a leaper on x, in the table's order, onto empty squares.
+static inline Move* leap(Move* out, Square x, PieceCode p, const int (&steps)[8]) {
+    for (int d : steps) {
+        const Square y = x + d;
+        *out = moveWord(x, y & 0x7F, p);
+        out += emptyTarget(y);
     }
     return out;
 }
 
 void generateQuietMoves(MoveList& list) {
+    static_assert(MAX_MOVES >= 16 * (27 + 14 + 13 + 8) + 10 + 8);
     generateCastling(list);
     Colour s = position.sideToMove;
     Move* out = list.moves + list.count;
     const int* row = position.pieceList[s][QUEEN];
     for (int i = 0, n = position.pieceCount[s][QUEEN]; i < n; ++i)
-        out = slide(out, row[i], QUEEN, 0, 7);
+        out = slide<0, 7>(out, row[i], QUEEN);
     row = position.pieceList[s][ROOK];
     for (int i = 0, n = position.pieceCount[s][ROOK]; i < n; ++i)
-        out = slide(out, row[i], ROOK, 0, 3);
+        out = slide<0, 3>(out, row[i], ROOK);
     row = position.pieceList[s][BISHOP];
     for (int i = 0, n = position.pieceCount[s][BISHOP]; i < n; ++i)
-        out = slide(out, row[i], BISHOP, 4, 7);
+        out = slide<4, 7>(out, row[i], BISHOP);
     row = position.pieceList[s][KNIGHT];
-    for (int i = 0, n = position.pieceCount[s][KNIGHT]; i < n; ++i) {
-        Square x = row[i];
-        for (int j : KnightJumps) {
-            Square y = x + j;
-            if (onBoard(y) && position.board[y].piece == NO_PIECE) *out++ = moveWord(x, y, KNIGHT);
-        }
-    }
+    for (int i = 0, n = position.pieceCount[s][KNIGHT]; i < n; ++i)
+        out = leap(out, row[i], KNIGHT, KnightJumps);
     row = position.pieceList[s][PAWN];
-    int push = PawnPush[s];
+    const int push = PawnPush[s];
     for (int i = 0, n = position.pieceCount[s][PAWN]; i < n; ++i) {
-        Square x = row[i];
-        int r = relativeRank(x, s);
-        if (r > 5) continue; // seventh-rank pushes are promotions
-        Square y = x + push;
-        if (position.board[y].piece != NO_PIECE) continue;
-        *out++ = moveWord(x, y, PAWN);
-        if (r == 1 && position.board[y + push].piece == NO_PIECE)
-            *out++ = moveWord(x, y + push, PAWN);
+        const Square x = row[i];
+        const int r = relativeRank(x, s);
+        // seventh-rank pushes are promotions
+        const bool single = (r <= 5) & emptyTarget(x + push);
+        *out = moveWord(x, (x + push) & 0x7F, PAWN);
+        out += single;
+        *out = moveWord(x, (x + 2 * push) & 0x7F, PAWN);
+        out += single & (r == 1) & emptyTarget(x + 2 * push);
     }
-    Square k = kingSquare(s);
-    for (int d : StepDirections) {
-        Square y = k + d;
-        if (onBoard(y) && position.board[y].piece == NO_PIECE) *out++ = moveWord(k, y, KING);
-    }
+    out = leap(out, kingSquare(s), KING, StepDirections);
     list.count = static_cast<int>(out - list.moves);
 }
 

@@ -131,7 +131,6 @@ struct Position {
     int pieceCount[2][8];    // valid slots per pieceList row
     int pieceTotal;          // all pieces of both colours, kings and pawns included
     int nonPawnMaterial;     // PieceValue summed over both colours' non-pawn pieces
-    int fileMask[2][8][8];   // [colour][piece][relativeRank]: FileBit of every file occupied
     HashKeys keys;
     MoveStackEntry moveStack[MOVE_STACK_SLOTS];
     MoveStackEntry* stackTop; // slot receiving the move made at the current ply
@@ -155,6 +154,32 @@ extern constinit SEARCH_THREAD_LOCAL Position position;
 // The square of the colour's king; every position the set-up accepts has exactly one.
 inline Square kingSquare(Colour c) {
     return position.pieceList[c][KING][0];
+}
+
+// fileMask(c, p, r): the files on which a piece of colour c and code p stands at relative rank
+// r, bit FileBit[file] for each. Read off pieceSets instead of being kept beside them, so that
+// making a move has one table fewer to update. rankFiles gives the same files as bit 1 << file,
+// for the callers that only count them or test for none.
+inline uint32_t rankFiles(Colour c, PieceCode p, int r) {
+    return static_cast<uint32_t>(position.pieceSets[c][p] >> (8 * (r ^ (7 * c)))) & 0xFF;
+}
+
+struct ByteTable {
+    uint8_t value[256];
+};
+
+constexpr ByteTable buildByteReversal() {
+    ByteTable table{};
+    for (int b = 0; b < 256; ++b)
+        for (int f = 0; f < 8; ++f)
+            if (b >> f & 1) table.value[b] |= static_cast<uint8_t>(128 >> f);
+    return table;
+}
+
+inline constexpr ByteTable FileBitsOfRank = buildByteReversal();
+
+inline int fileMask(Colour c, PieceCode p, int r) {
+    return FileBitsOfRank.value[rankFiles(c, p, r)];
 }
 
 // Scores are in 1/256 pawn.

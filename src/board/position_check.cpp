@@ -18,7 +18,6 @@ template <typename... Args> static const char* fail(const char* format, Args... 
 
 const char* checkPositionConsistency() {
     int count[2][8] = {};
-    int mask[2][8][8] = {};
     int total = 0;
     int material = 0;
     uint64_t occupied = 0;
@@ -34,7 +33,6 @@ const char* checkPositionConsistency() {
         ++total;
         occupied |= uint64_t{1} << denseIndex(q);
         if (p != PAWN) material += PieceValue[p];
-        mask[c][p][relativeRank(q, c)] |= FileBit[fileOf(q)];
         const int* row = position.pieceList[c][p];
         int n = position.pieceCount[c][p];
         if (std::count(row, row + std::clamp(n, 0, 16), q) != 1)
@@ -49,11 +47,6 @@ const char* checkPositionConsistency() {
         Square k = kingSquare(c);
         if (!onBoard(k) || position.board[k].piece != KING || position.board[k].colour != c)
             return fail("king slot of colour %d names square %d", c, k);
-        for (PieceCode p = 0; p < 8; ++p)
-            for (int r = 0; r < 8; ++r)
-                if (position.fileMask[c][p][r] != mask[c][p][r])
-                    return fail("fileMask[%d][%d][%d] is %d, board gives %d", c, p, r,
-                                position.fileMask[c][p][r], mask[c][p][r]);
     }
     if (position.pieceTotal != total)
         return fail("pieceTotal is %d, board has %d", position.pieceTotal, total);

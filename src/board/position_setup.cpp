@@ -222,9 +222,6 @@ void handlePosition(const char* argumentText) {
 void rebuildPieceTables() {
     for (auto& colourCounts : position.pieceCount)
         for (int& n : colourCounts) n = 0;
-    for (auto& colourMasks : position.fileMask)
-        for (auto& pieceMasks : colourMasks)
-            for (int& mask : pieceMasks) mask = 0;
     position.pieceTotal = 0;
     position.nonPawnMaterial = 0;
     position.occupied = 0;

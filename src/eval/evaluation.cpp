@@ -37,40 +37,8 @@ namespace {
 // A set of squares, bit denseIndex (a1 = bit 0, h8 = bit 63), as the position keeps them.
 using SquareSet = uint64_t;
 
-// rayAttacks relies on the corner it falls back to having an empty ray in each direction.
-constexpr bool sentinelRaysEmpty() {
-    for (int d = 0; d < 8; ++d)
-        if (SliderRays.mask[d][StepDirections[d] > 0 ? 63 : 0] != 0) return false;
-    return true;
-}
-static_assert(sentinelRaysEmpty());
-
 ALWAYS_INLINE int countSquares(SquareSet x) {
     return std::popcount(x);
-}
-
-// The squares of one ray up to and including the first occupied one. A positive offset
-// raises the bit index, so the nearest blocker is the lowest set bit, else the highest; the
-// sentinel corner (h8 or a1) has an empty ray in those directions, so no blocker means the
-// whole ray.
-template <int Direction> ALWAYS_INLINE SquareSet rayAttacks(int from, SquareSet occupied) {
-    const SquareSet ray = SliderRays.mask[Direction][from];
-    int blocker;
-    if constexpr (StepDirections[Direction] > 0)
-        blocker = std::countr_zero((ray & occupied) | (SquareSet{1} << 63));
-    else
-        blocker = 63 ^ std::countl_zero((ray & occupied) | 1);
-    return ray ^ SliderRays.mask[Direction][blocker];
-}
-
-ALWAYS_INLINE SquareSet rookAttacks(int from, SquareSet occupied) {
-    return rayAttacks<0>(from, occupied) | rayAttacks<1>(from, occupied) |
-           rayAttacks<2>(from, occupied) | rayAttacks<3>(from, occupied);
-}
-
-ALWAYS_INLINE SquareSet bishopAttacks(int from, SquareSet occupied) {
-    return rayAttacks<4>(from, occupied) | rayAttacks<5>(from, occupied) |
-           rayAttacks<6>(from, occupied) | rayAttacks<7>(from, occupied);
 }
 
 constexpr SquareSet FILE_A = 0x0101010101010101ULL;
@@ -183,9 +151,9 @@ ALWAYS_INLINE Sums colourSums(Colour c, const SquareSet (&own)[2],
     // Heavy pieces on the seventh only count while the other side still has something there:
     // a pawn on its second rank or its king on its back rank.
     const Colour o = c ^ 1;
-    if (position.fileMask[o][PAWN][1] != 0 || position.fileMask[o][KING][0] != 0) {
-        addTerm(sums, TERM_ROOK_ON_SEVENTH, BitCount[position.fileMask[c][ROOK][6] & 0xFF]);
-        addTerm(sums, TERM_QUEEN_ON_SEVENTH, BitCount[position.fileMask[c][QUEEN][6] & 0xFF]);
+    if (rankFiles(o, PAWN, 1) != 0 || rankFiles(o, KING, 0) != 0) {
+        addTerm(sums, TERM_ROOK_ON_SEVENTH, std::popcount(rankFiles(c, ROOK, 6)));
+        addTerm(sums, TERM_QUEEN_ON_SEVENTH, std::popcount(rankFiles(c, QUEEN, 6)));
     }
 
     if (c == position.otherSide) addTerm(sums, TERM_TEMPO, 1);

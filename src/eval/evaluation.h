@@ -3,7 +3,7 @@
 
 #include "board/position.h"
 
-// Number of set bits of every byte value; reads the 8-bit file sets of fileMask.
+// Number of set bits of every byte value; reads 8-bit file sets.
 extern const int BitCount[256];
 // Bonus of a passed pawn by its relative rank: [0 middlegame, 1 endgame][relativeRank].
 extern const int PassedPawnBonus[2][8];

@@ -97,7 +97,7 @@ struct Snapshot {
                 int n = std::clamp(position.pieceCount[c][p], 0, 16);
                 s.rows[c][p].assign(position.pieceList[c][p], position.pieceList[c][p] + n);
                 std::sort(s.rows[c][p].begin(), s.rows[c][p].end());
-                for (int r = 0; r < 8; ++r) s.fileMask[c][p][r] = position.fileMask[c][p][r];
+                for (int r = 0; r < 8; ++r) s.fileMask[c][p][r] = ::fileMask(c, p, r);
             }
         s.pieceTotal = position.pieceTotal;
         s.nonPawnMaterial = position.nonPawnMaterial;
@@ -133,8 +133,7 @@ inline bool samePosition(const Position& a, const Position& b) {
             if (a.pieceCount[c][p] != b.pieceCount[c][p]) return false;
             for (int i = 0; i < a.pieceCount[c][p]; ++i)
                 if (a.pieceList[c][p][i] != b.pieceList[c][p][i]) return false;
-            for (int r = 0; r < 8; ++r)
-                if (a.fileMask[c][p][r] != b.fileMask[c][p][r]) return false;
+            if (a.pieceSets[c][p] != b.pieceSets[c][p]) return false;
         }
     for (int i = 0; i < MOVE_STACK_SLOTS; ++i)
         if (a.moveStack[i].move != b.moveStack[i].move ||

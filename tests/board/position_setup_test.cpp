@@ -32,8 +32,8 @@ TEST(PositionCommand, StartPositionTables) {
     EXPECT_EQ(position.nonPawnMaterial, 15616);
     EXPECT_EQ(position.pieceCount[WHITE][PAWN], 8);
     EXPECT_EQ(position.pieceCount[BLACK][PAWN], 8);
-    EXPECT_EQ(position.fileMask[WHITE][PAWN][1], 255);
-    EXPECT_EQ(position.fileMask[BLACK][PAWN][1], 255);
+    EXPECT_EQ(fileMask(WHITE, PAWN, 1), 255);
+    EXPECT_EQ(fileMask(BLACK, PAWN, 1), 255);
     EXPECT_EQ(kingSquare(WHITE), E1);
     EXPECT_EQ(kingSquare(BLACK), E8);
     EXPECT_EQ(
@@ -45,6 +45,25 @@ TEST(PositionCommand, StartPositionTables) {
     EXPECT_EQ(position.keys.indexKey, expected.indexKey);
     EXPECT_EQ(position.moveStack[HISTORY_TOP].move, NO_MOVE);
     EXPECT_STREQ(checkPositionConsistency(), "");
+}
+
+// fileMask is read off the square sets: bit FileBit[file] at the colour's own relative rank.
+TEST(PositionCommand, FileMasksFollowTheBoard) {
+    setUp("fen 4k3/1P4p1/8/2r5/8/8/6P1/R3K2R b - - 0 1");
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (PieceCode p = KING; p <= PAWN; ++p)
+            for (int r = 0; r < 8; ++r) {
+                int expected = 0;
+                for (int f = 0; f < 8; ++f) {
+                    const BoardCell cell = position.board[(r ^ (7 * c)) * 16 + f];
+                    if (cell.piece == p && cell.colour == c) expected |= FileBit[f];
+                }
+                EXPECT_EQ(fileMask(c, p, r), expected) << c << " " << p << " " << r;
+            }
+    EXPECT_EQ(fileMask(WHITE, PAWN, 6), FileBit[1]);
+    EXPECT_EQ(fileMask(BLACK, PAWN, 1), FileBit[6]);
+    EXPECT_EQ(fileMask(WHITE, ROOK, 0), FileBit[0] | FileBit[7]);
+    EXPECT_EQ(fileMask(BLACK, ROOK, 3), FileBit[2]);
 }
 
 TEST(PositionCommand, TextsThatGiveTheStartPosition) {
