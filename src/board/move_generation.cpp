@@ -6,6 +6,7 @@
 
 #include "board/attacks.h"
 #include "board/make_move.h"
+#include "board/slider_attacks.h"
 #include "support/thread_state.h"
 
 // The generators write through a local end pointer and store the count once: a store into the
@@ -74,11 +75,11 @@ static inline int markRow(Colour s, uint64_t victims, uint64_t& hit, int attacke
         if constexpr (A == KNIGHT)
             reached = LeaperTargets.mask[1][i];
         else if constexpr (A == BISHOP)
-            reached = bishopAttacks(i, occupied);
+            reached = bishopAttackSet(i, occupied);
         else if constexpr (A == ROOK)
-            reached = rookAttacks(i, occupied);
+            reached = rookAttackSet(i, occupied);
         else if constexpr (A == QUEEN)
-            reached = rookAttacks(i, occupied) | bishopAttacks(i, occupied);
+            reached = rookAttackSet(i, occupied) | bishopAttackSet(i, occupied);
         else
             reached = LeaperTargets.mask[0][i];
         markVictims(reached, attackers, victims, hit);

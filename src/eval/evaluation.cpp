@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/attacks.h"
+#include "board/slider_attacks.h"
 
 const int BitCount[256] = {
     0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5,
@@ -115,19 +116,19 @@ ALWAYS_INLINE Sums colourSums(Colour c, const SquareSet (&own)[2],
     for (int i = 0; i < count[QUEEN]; ++i) {
         const int from = denseIndex(list[QUEEN][i]);
         queens +=
-            countSquares((rookAttacks(from, occupied) | bishopAttacks(from, occupied)) & open);
+            countSquares((rookAttackSet(from, occupied) | bishopAttackSet(from, occupied)) & open);
     }
     addTerm(sums, TERM_QUEEN_MOBILITY, queens - QUEEN_CENTRE * count[QUEEN]);
 
     int rooks = 0;
     for (int i = 0; i < count[ROOK]; ++i)
-        rooks += countSquares(rookAttacks(denseIndex(list[ROOK][i]), occupied) & open);
+        rooks += countSquares(rookAttackSet(denseIndex(list[ROOK][i]), occupied) & open);
     addTerm(sums, TERM_ROOK_MOBILITY, rooks - ROOK_CENTRE * count[ROOK]);
 
     if (count[BISHOP] >= 2) addTerm(sums, TERM_BISHOP_PAIR, 1);
     int bishops = 0;
     for (int i = 0; i < count[BISHOP]; ++i)
-        bishops += countSquares(bishopAttacks(denseIndex(list[BISHOP][i]), occupied) & open);
+        bishops += countSquares(bishopAttackSet(denseIndex(list[BISHOP][i]), occupied) & open);
     addTerm(sums, TERM_BISHOP_MOBILITY, bishops - BISHOP_CENTRE * count[BISHOP]);
 
     int knights = 0;

@@ -1,4 +1,5 @@
 #include "board/attacks.h"
+#include "board/slider_attacks.h"
 
 #include "board_test_support.h"
 #include "reference_walks.h"
@@ -179,6 +180,39 @@ TEST(Attacks, MovesOffTheExposingSquaresLeaveTheKingSafe) {
         setUp(text);
         EXPECT_GT(checkPassedMovesBelow(3, text), 0) << text;
         EXPECT_STREQ(checkPositionConsistency(), "") << text;
+    }
+}
+
+// Every occupancy of the squares that matter, on every square, with other squares taken at
+// random besides (they must not change the answer): the tabled sets, and the ray sets they are
+// filled from, are those of the walk.
+TEST(Attacks, SliderAttackSetsMatchTheWalkForEveryOccupancy) {
+    initBoardTables();
+    uint64_t noise = 0x9E3779B97F4A7C15u;
+    for (Square a = 0; a < 128; ++a) {
+        if (!onBoard(a)) continue;
+        const int i = denseIndex(a);
+        for (const bool rook : {true, false}) {
+            const SliderSquare& square = rook ? SliderIndex.rook[i] : SliderIndex.bishop[i];
+            const int first = rook ? 0 : 4;
+            uint64_t subset = 0;
+            int seen = 0;
+            do {
+                noise ^= noise << 13;
+                noise ^= noise >> 7;
+                noise ^= noise << 17;
+                const uint64_t occupied = subset | (noise & ~square.mask);
+                const uint64_t walked = walkedAttacks(first, first + 3, a, occupied);
+                const uint64_t tabled =
+                    rook ? rookAttackSet(i, occupied) : bishopAttackSet(i, occupied);
+                const uint64_t rays = rook ? rookAttacks(i, occupied) : bishopAttacks(i, occupied);
+                ASSERT_EQ(tabled, walked) << (rook ? "rook" : "bishop") << " on " << a;
+                ASSERT_EQ(rays, walked) << (rook ? "rook" : "bishop") << " on " << a;
+                ++seen;
+                subset = (subset - square.mask) & square.mask;
+            } while (subset != 0);
+            EXPECT_EQ(seen, 1 << std::popcount(square.mask));
+        }
     }
 }
 

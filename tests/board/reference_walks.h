@@ -24,3 +24,17 @@ inline int pieceReaches(PieceCode p, Square a, Square b) {
     }
     return 0;
 }
+
+// The squares, as bits of Position::occupied, that a slider with the directions
+// StepDirections[first..last] on a attacks when the squares of the set occupied are taken: each
+// walk goes up to and including the first taken square.
+inline uint64_t walkedAttacks(int first, int last, Square a, uint64_t occupied) {
+    uint64_t attacked = 0;
+    for (int k = first; k <= last; ++k)
+        for (Square x = a + StepDirections[k]; onBoard(x); x += StepDirections[k]) {
+            const uint64_t bit = uint64_t{1} << denseIndex(x);
+            attacked |= bit;
+            if (occupied & bit) break;
+        }
+    return attacked;
+}
