@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "board/attacks.h"
+#include "board/line_masks.h"
 
 // For a slider on dense square i, only the occupancy of the squares its rays pass before their
 // last one matters (a piece on the edge square ends the ray there just as the edge does). That
@@ -102,8 +102,8 @@ constexpr SliderSquares buildSliderSquares() {
 inline constexpr SliderSquares SliderIndex = buildSliderSquares();
 constexpr uint32_t SLIDER_TABLE_ENTRIES = SliderIndex.entries;
 
-// The attack sets, filled by initBoardTables from the rays before any position is set up and
-// only read after, by every thread.
+// The attack sets, filled from the rays while the program loads (before main, so before any
+// thread or test can read them) and only read after, by every thread.
 extern uint64_t SliderAttackTable[SLIDER_TABLE_ENTRIES];
 
 inline uint32_t sliderEntry(const SliderSquare& square, uint64_t occupied) {
@@ -119,6 +119,3 @@ inline uint64_t rookAttackSet(int i, uint64_t occupied) {
 inline uint64_t bishopAttackSet(int i, uint64_t occupied) {
     return SliderAttackTable[sliderEntry(SliderIndex.bishop[i], occupied)];
 }
-
-// Fills SliderAttackTable.
-void initSliderAttacks();
