@@ -101,39 +101,40 @@ struct PawnFiles {
 // Both sums of one colour, from that colour's own view.
 ALWAYS_INLINE Sums colourSums(Colour c, const SquareSet (&own)[2],
                               const PawnFiles (&pawnFiles)[2]) {
-    const int(&list)[8][16] = position.pieceList[c];
+    const SquareSet(&sets)[8] = position.pieceSets[c];
     const int(&count)[8] = position.pieceCount[c];
     const SquareSet occupied = own[WHITE] | own[BLACK];
     const SquareSet open = ~own[c];
     Sums sums{0, 0};
 
     // Each piece's reachable squares minus its centre; the weight is the same for all pieces
-    // of a kind, so the counts are summed first.
+    // of a kind, so the counts are summed first, over the square sets (the order of the pieces
+    // does not matter to a sum).
     addTerm(sums, TERM_KING_ACTIVITY,
-            countSquares(LeaperTargets.mask[0][denseIndex(kingSquare(c))] & open) - KING_CENTRE);
+            countSquares(LeaperTargets.mask[0][std::countr_zero(sets[KING])] & open) - KING_CENTRE);
 
     int queens = 0;
-    for (int i = 0; i < count[QUEEN]; ++i) {
-        const int from = denseIndex(list[QUEEN][i]);
+    for (SquareSet left = sets[QUEEN]; left != 0; left &= left - 1) {
+        const int from = std::countr_zero(left);
         queens +=
             countSquares((rookAttackSet(from, occupied) | bishopAttackSet(from, occupied)) & open);
     }
     addTerm(sums, TERM_QUEEN_MOBILITY, queens - QUEEN_CENTRE * count[QUEEN]);
 
     int rooks = 0;
-    for (int i = 0; i < count[ROOK]; ++i)
-        rooks += countSquares(rookAttackSet(denseIndex(list[ROOK][i]), occupied) & open);
+    for (SquareSet left = sets[ROOK]; left != 0; left &= left - 1)
+        rooks += countSquares(rookAttackSet(std::countr_zero(left), occupied) & open);
     addTerm(sums, TERM_ROOK_MOBILITY, rooks - ROOK_CENTRE * count[ROOK]);
 
     if (count[BISHOP] >= 2) addTerm(sums, TERM_BISHOP_PAIR, 1);
     int bishops = 0;
-    for (int i = 0; i < count[BISHOP]; ++i)
-        bishops += countSquares(bishopAttackSet(denseIndex(list[BISHOP][i]), occupied) & open);
+    for (SquareSet left = sets[BISHOP]; left != 0; left &= left - 1)
+        bishops += countSquares(bishopAttackSet(std::countr_zero(left), occupied) & open);
     addTerm(sums, TERM_BISHOP_MOBILITY, bishops - BISHOP_CENTRE * count[BISHOP]);
 
     int knights = 0;
-    for (int i = 0; i < count[KNIGHT]; ++i)
-        knights += countSquares(LeaperTargets.mask[1][denseIndex(list[KNIGHT][i])] & open);
+    for (SquareSet left = sets[KNIGHT]; left != 0; left &= left - 1)
+        knights += countSquares(LeaperTargets.mask[1][std::countr_zero(left)] & open);
     addTerm(sums, TERM_KNIGHT_MOBILITY, knights - KNIGHT_CENTRE * count[KNIGHT]);
 
     // Pawn structure; a colour without pawns has no files and so no penalty.
