@@ -1,5 +1,8 @@
 #include "search/node_search.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "board/attacks.h"
 #include "board/history_draw.h"
 #include "board/make_move.h"
@@ -71,6 +74,19 @@ inline bool passesWithoutTest(SearchFrame& frame, Move move) {
         frame.exposingKnown = true;
     }
     return leavesKingSafe(move, frame.exposing);
+}
+
+// The first index from `first` on that holds move, or list.count when none does. The entries
+// are compared eight at a time without a branch each; the eight may reach past the count (the
+// list has room for it), and a match there counts as none.
+inline int findMove(const MoveList& list, int first, Move move) {
+    static_assert(MAX_MOVES % 8 == 0);
+    for (int index = first; index < list.count; index += 8) {
+        uint32_t hits = 0;
+        for (int k = 0; k < 8; ++k) hits |= uint32_t{list.moves[index + k] == move} << k;
+        if (hits != 0) return std::min(index + std::countr_zero(hits), list.count);
+    }
+    return list.count;
 }
 
 inline void strikeOut(MoveList& list, Move move) {
@@ -179,8 +195,7 @@ int searchMoves(SearchFrame& frame) {
             ++k;
             continue;
         }
-        int index = quietStart;
-        while (index < list.count && list.moves[index] != killer) ++index;
+        const int index = findMove(list, quietStart, killer);
         if (index == list.count) {
             ++k;
             continue;

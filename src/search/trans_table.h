@@ -78,9 +78,14 @@ inline TTEntry* entryFor() {
     return &transTable[slotIndex(position.keys.indexKey)];
 }
 // Starts loading the current position's slot, so that a probe made a little later, once the
-// node is entered, does not wait for memory. Changes nothing.
+// node is entered, does not wait for memory. Changes nothing. An entry of 12 bytes may span
+// two cache lines, so both of its ends are asked for.
 inline void prefetchEntry() {
-    if (transTable != nullptr) prefetchMemory(&transTable[slotIndex(position.keys.indexKey)]);
+    if (transTable == nullptr) return;
+    const auto* entry =
+        reinterpret_cast<const char*>(&transTable[slotIndex(position.keys.indexKey)]);
+    prefetchMemory(entry);
+    prefetchMemory(entry + sizeof(TTEntry) - 1);
 }
 int probeTransTable(int alpha, int beta, int depth, int16_t& scoreOut);
 Move transTableMove();
