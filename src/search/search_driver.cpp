@@ -208,6 +208,14 @@ int deepen(int firstDepth, bool decides) {
         }
         if (decides && stopAfterIteration()) break;
         ++iterationDepth;
+        if (!decides) {
+            // A helper does not repeat an iteration another helper has completed: the table
+            // already holds it. Past a depth limit there is nothing left to help with.
+            const int deepest = helperCompletedDepth.load(std::memory_order_relaxed);
+            if (iterationDepth <= deepest) iterationDepth = deepest + 1;
+            const int limit = searchState.limits.depthLimit;
+            if (limit > 0 && iterationDepth > limit) iterationDepth = limit;
+        }
     }
     // after all 62 iterations the final report shows the last one run, not one beyond it
     if (iterationDepth > MAX_PLY) iterationDepth = MAX_PLY;
