@@ -44,7 +44,13 @@ void showReportedRoot(RootMove* entry) {
     publishBestMove();
 }
 
-// One iteration over the root list; 0 when a stop ended it.
+// How an iteration ended: stopped (its result not to be used), complete, or given up by a
+// helper because another thread has completed it meanwhile.
+constexpr int ITERATION_STOPPED = 0;
+constexpr int ITERATION_COMPLETE = 1;
+constexpr int ITERATION_ABANDONED = 2;
+
+// One iteration over the root list.
 int searchIteration() {
     rootFrame().depth = static_cast<int16_t>(iterationDepth);
     int alpha = rootMoves[0].score - ASPIRATION;
@@ -54,6 +60,11 @@ int searchIteration() {
     for (int i = 0; i < rootMoveCount; ++i) {
         RootMove& entry = rootMoves[i];
         if (entry.score < -MATE_BOUND) continue; // lost by force
+        // A helper goes on to a deeper iteration once another thread has completed this one;
+        // between root moves no node is left half searched.
+        if (isHelperThread && i > 0 &&
+            deepestCompletedDepth.load(std::memory_order_relaxed) >= iterationDepth)
+            return ITERATION_ABANDONED;
 
         position.stackTop->move = entry.move;
         rootFrame().parentLine = entry.line;
@@ -66,7 +77,7 @@ int searchIteration() {
 
         if (i == 0) {
             for (;;) {
-                if (!searchRootMove(alpha, beta)) return 0;
+                if (!searchRootMove(alpha, beta)) return ITERATION_STOPPED;
                 entry.score = rootFrame().best;
                 if (entry.score <= alpha) {
                     reportInfo(-1);
@@ -85,14 +96,14 @@ int searchIteration() {
             continue;
         }
 
-        if (!searchRootMove(alpha, beta)) return 0;
+        if (!searchRootMove(alpha, beta)) return ITERATION_STOPPED;
         entry.score = rootFrame().best;
         if (entry.score >= beta) {
             // a later move fails high: show it while its re-search runs
             showReportedRoot(&entry);
             reportInfo(1);
             easyMove = 0;
-            if (!searchRootMove(alpha, INFINITE_SCORE)) return 0;
+            if (!searchRootMove(alpha, INFINITE_SCORE)) return ITERATION_STOPPED;
             entry.score = rootFrame().best;
             showReportedRoot(&rootMoves[0]);
             if (entry.score <= alpha) reportInfo(0);
@@ -104,7 +115,7 @@ int searchIteration() {
             reportInfo(0);
         }
     }
-    return 1;
+    return ITERATION_COMPLETE;
 }
 
 } // namespace
@@ -167,7 +178,6 @@ void offerHelperResult() {
     deepestHelperResult.depth = iterationDepth;
     deepestHelperResult.score = rootMoves[0].score;
     std::copy(rootMoves[0].line, rootMoves[0].line + LINE_LENGTH, deepestHelperResult.line);
-    helperCompletedDepth.store(iterationDepth, std::memory_order_relaxed);
 }
 
 // The rule for the answer of a parallel search: the deepest completed iteration of any thread,
@@ -196,9 +206,13 @@ int deepen(int firstDepth, bool decides) {
     iterationDepth = firstDepth;
     while (iterationDepth <= MAX_PLY) {
         selDepth = iterationDepth;
-        if (!searchIteration()) break;
-        completed = iterationDepth;
-        if (!decides) offerHelperResult();
+        const int outcome = searchIteration();
+        if (outcome == ITERATION_STOPPED) break;
+        if (outcome == ITERATION_COMPLETE) {
+            completed = iterationDepth;
+            raiseCompletedDepth(iterationDepth);
+            if (!decides) offerHelperResult();
+        }
         if (stopIsRequested()) break;
         if (iterationDepth <= 3) {
             sortRootMoves(0, rootMoveCount - 1);
@@ -208,14 +222,13 @@ int deepen(int firstDepth, bool decides) {
         }
         if (decides && stopAfterIteration()) break;
         ++iterationDepth;
-        if (!decides) {
-            // A helper does not repeat an iteration another helper has completed: the table
-            // already holds it. Past a depth limit there is nothing left to help with.
-            const int deepest = helperCompletedDepth.load(std::memory_order_relaxed);
-            if (iterationDepth <= deepest) iterationDepth = deepest + 1;
-            const int limit = searchState.limits.depthLimit;
-            if (limit > 0 && iterationDepth > limit) iterationDepth = limit;
-        }
+        // No thread repeats an iteration another has completed: the table already holds it.
+        // With one thread the deepest completed is the one just run. Past a depth limit there
+        // is nothing left to help with.
+        const int deepest = deepestCompletedDepth.load(std::memory_order_relaxed);
+        if (iterationDepth <= deepest) iterationDepth = deepest + 1;
+        const int limit = searchState.limits.depthLimit;
+        if (limit > 0 && iterationDepth > limit) iterationDepth = limit;
     }
     // after all 62 iterations the final report shows the last one run, not one beyond it
     if (iterationDepth > MAX_PLY) iterationDepth = MAX_PLY;

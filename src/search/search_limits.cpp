@@ -7,7 +7,7 @@ SearchState searchState;
 constinit SEARCH_THREAD_LOCAL NodeCount nodeCount{};
 constinit SEARCH_THREAD_LOCAL int isHelperThread = 0;
 std::atomic<int64_t> helperNodes{0};
-std::atomic<int> helperCompletedDepth{0};
+std::atomic<int> deepestCompletedDepth{0};
 std::atomic<int> inputClosed{0};
 
 void startSearchCount(const SearchLimits& limits) {
@@ -17,7 +17,7 @@ void startSearchCount(const SearchLimits& limits) {
     searchState.stopRequested.store(0, std::memory_order_release);
     nodeCount = NodeCount{0, 0};
     helperNodes.store(0, std::memory_order_relaxed);
-    helperCompletedDepth.store(0, std::memory_order_relaxed);
+    deepestCompletedDepth.store(0, std::memory_order_relaxed);
 }
 
 uint32_t searchElapsedMs() {
@@ -34,7 +34,7 @@ static void testLimitsByTime() {
     }
     const SearchLimits& limits = searchState.limits;
     if (limits.depthLimit > 0 &&
-        helperCompletedDepth.load(std::memory_order_relaxed) >= limits.depthLimit)
+        deepestCompletedDepth.load(std::memory_order_relaxed) >= limits.depthLimit)
         searchState.stopRequested.store(1, std::memory_order_release);
     const uint32_t elapsed = searchElapsedMs();
     if (limits.clockLimited == 1 && elapsed >= static_cast<uint32_t>(limits.timeLimitMs))

@@ -50,13 +50,21 @@ extern constinit SEARCH_THREAD_LOCAL int isHelperThread;
 // Nodes the helper threads have counted in the current search, added in steps of 4096 as they
 // go and the rest when they finish; 0 with one thread.
 extern std::atomic<int64_t> helperNodes;
-// The deepest iteration a helper has completed in the current search; a depth-limited search
-// ends once it reaches the limit, whichever thread gets there first.
-extern std::atomic<int> helperCompletedDepth;
+// The deepest iteration any thread has completed in the current search; raised by every
+// searching thread, only ever upwards. A depth-limited search ends once it reaches the limit,
+// whichever thread gets there first, and no thread starts an iteration it does not exceed.
+extern std::atomic<int> deepestCompletedDepth;
 
 // 1 once standard input has ended; set by the reader, read by the poll: nobody is left to stop
 // an infinite search then.
 extern std::atomic<int> inputClosed;
+
+// Raises deepestCompletedDepth to depth unless it is already as deep.
+inline void raiseCompletedDepth(int depth) {
+    int deepest = deepestCompletedDepth.load(std::memory_order_relaxed);
+    while (deepest < depth && !deepestCompletedDepth.compare_exchange_weak(
+                                  deepest, depth, std::memory_order_relaxed)) {}
+}
 
 // Starts the count of a new search: the request copied, the clock started, the flags reset.
 void startSearchCount(const SearchLimits& limits);
