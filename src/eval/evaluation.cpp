@@ -80,15 +80,43 @@ constexpr int ROOK_CENTRE = 7;
 constexpr int BISHOP_CENTRE = 6;
 constexpr int KNIGHT_CENTRE = 4;
 
-struct Sums {
-    int mg;
-    int eg;
+// A middlegame and an endgame value in one integer, mg * 65536 + eg, so that a term costs one
+// multiplication and one addition. Exact while both halves of every sum stay within +-32767: no
+// colour's sum reaches 16384 in either half (a square's piece adds at most 200, the once-only
+// and per-file terms together less than 1000, and 64 squares give less than 13800), so neither do
+// the partial sums, nor the difference of the two colours' sums.
+using Packed = int;
+
+constexpr Packed pack(int mg, int eg) {
+    return mg * 65536 + eg;
+}
+
+constexpr Packed weightOf(EvalTerm term) {
+    return pack(EvalWeights[term].middlegame, EvalWeights[term].endgame);
+}
+
+// The endgame half is the low 16 bits read as signed; the middlegame half the rest, with the
+// unit a negative endgame half borrowed from it given back.
+inline int middlegameOf(Packed s) {
+    return (s + 32768) >> 16;
+}
+
+inline int endgameOf(Packed s) {
+    return static_cast<int16_t>(s);
+}
+
+// PassedPawnBonus by relative rank, packed.
+struct PackedRanks {
+    Packed value[8];
 };
 
-inline void addTerm(Sums& sums, EvalTerm term, int units) {
-    sums.mg += EvalWeights[term].middlegame * units;
-    sums.eg += EvalWeights[term].endgame * units;
+constexpr PackedRanks packPassedPawnBonus() {
+    PackedRanks ranks{};
+    for (int r = 0; r < 8; ++r) ranks.value[r] = pack(PassedPawnBonus[0][r], PassedPawnBonus[1][r]);
+    return ranks;
 }
+
+constexpr PackedRanks PassedPawnPacked = packPassedPawnBonus();
 
 // What the pawn loop learns about one colour: its pawns as a square set and as 8-bit file
 // sets (bit 1 << file; isolated and doubled counts do not depend on the order of the bits).
@@ -99,19 +127,19 @@ struct PawnFiles {
 };
 
 // Both sums of one colour, from that colour's own view.
-ALWAYS_INLINE Sums colourSums(Colour c, const SquareSet (&own)[2],
-                              const PawnFiles (&pawnFiles)[2]) {
+ALWAYS_INLINE Packed colourSums(Colour c, const SquareSet (&own)[2],
+                                const PawnFiles (&pawnFiles)[2]) {
     const SquareSet(&sets)[8] = position.pieceSets[c];
     const int(&count)[8] = position.pieceCount[c];
     const SquareSet occupied = own[WHITE] | own[BLACK];
     const SquareSet open = ~own[c];
-    Sums sums{0, 0};
 
     // Each piece's reachable squares minus its centre; the weight is the same for all pieces
     // of a kind, so the counts are summed first, over the square sets (the order of the pieces
     // does not matter to a sum).
-    addTerm(sums, TERM_KING_ACTIVITY,
-            countSquares(LeaperTargets.mask[0][std::countr_zero(sets[KING])] & open) - KING_CENTRE);
+    Packed sums =
+        weightOf(TERM_KING_ACTIVITY) *
+        (countSquares(LeaperTargets.mask[0][std::countr_zero(sets[KING])] & open) - KING_CENTRE);
 
     int queens = 0;
     for (SquareSet left = sets[QUEEN]; left != 0; left &= left - 1) {
@@ -119,46 +147,49 @@ ALWAYS_INLINE Sums colourSums(Colour c, const SquareSet (&own)[2],
         queens +=
             countSquares((rookAttackSet(from, occupied) | bishopAttackSet(from, occupied)) & open);
     }
-    addTerm(sums, TERM_QUEEN_MOBILITY, queens - QUEEN_CENTRE * count[QUEEN]);
+    sums += weightOf(TERM_QUEEN_MOBILITY) * (queens - QUEEN_CENTRE * count[QUEEN]);
 
     int rooks = 0;
     for (SquareSet left = sets[ROOK]; left != 0; left &= left - 1)
         rooks += countSquares(rookAttackSet(std::countr_zero(left), occupied) & open);
-    addTerm(sums, TERM_ROOK_MOBILITY, rooks - ROOK_CENTRE * count[ROOK]);
+    sums += weightOf(TERM_ROOK_MOBILITY) * (rooks - ROOK_CENTRE * count[ROOK]);
 
-    if (count[BISHOP] >= 2) addTerm(sums, TERM_BISHOP_PAIR, 1);
+    // Multiplied by the condition rather than branched on: a pair comes and goes in the tree.
+    sums += weightOf(TERM_BISHOP_PAIR) * (count[BISHOP] >= 2);
     int bishops = 0;
     for (SquareSet left = sets[BISHOP]; left != 0; left &= left - 1)
         bishops += countSquares(bishopAttackSet(std::countr_zero(left), occupied) & open);
-    addTerm(sums, TERM_BISHOP_MOBILITY, bishops - BISHOP_CENTRE * count[BISHOP]);
+    sums += weightOf(TERM_BISHOP_MOBILITY) * (bishops - BISHOP_CENTRE * count[BISHOP]);
 
     int knights = 0;
     for (SquareSet left = sets[KNIGHT]; left != 0; left &= left - 1)
         knights += countSquares(LeaperTargets.mask[1][std::countr_zero(left)] & open);
-    addTerm(sums, TERM_KNIGHT_MOBILITY, knights - KNIGHT_CENTRE * count[KNIGHT]);
+    sums += weightOf(TERM_KNIGHT_MOBILITY) * (knights - KNIGHT_CENTRE * count[KNIGHT]);
 
     // Pawn structure; a colour without pawns has no files and so no penalty.
     const PawnFiles& pf = pawnFiles[c];
     SquareSet passed = pf.pawns & ~stoppedSquares(pawnFiles[c ^ 1].pawns, c);
     while (passed != 0) {
         const int r = (std::countr_zero(passed) >> 3) ^ (7 * c);
-        sums.mg += PassedPawnBonus[0][r];
-        sums.eg += PassedPawnBonus[1][r];
+        sums += PassedPawnPacked.value[r];
         passed &= passed - 1;
     }
+    // Isolated and doubled files weigh the same, so one count of both serves.
+    static_assert(weightOf(TERM_ISOLATED_FILE) == weightOf(TERM_DOUBLED_FILE));
     const int isolatedFiles = pf.files & ~((pf.files << 1) | (pf.files >> 1));
-    addTerm(sums, TERM_ISOLATED_FILE, BitCount[isolatedFiles]);
-    addTerm(sums, TERM_DOUBLED_FILE, BitCount[pf.doubledFiles]);
+    sums += weightOf(TERM_ISOLATED_FILE) *
+            std::popcount(static_cast<unsigned>(isolatedFiles | pf.doubledFiles << 8));
 
     // Heavy pieces on the seventh only count while the other side still has something there:
     // a pawn on its second rank or its king on its back rank.
     const Colour o = c ^ 1;
     if (rankFiles(o, PAWN, 1) != 0 || rankFiles(o, KING, 0) != 0) {
-        addTerm(sums, TERM_ROOK_ON_SEVENTH, std::popcount(rankFiles(c, ROOK, 6)));
-        addTerm(sums, TERM_QUEEN_ON_SEVENTH, std::popcount(rankFiles(c, QUEEN, 6)));
+        sums += weightOf(TERM_ROOK_ON_SEVENTH) * std::popcount(rankFiles(c, ROOK, 6));
+        sums += weightOf(TERM_QUEEN_ON_SEVENTH) * std::popcount(rankFiles(c, QUEEN, 6));
     }
 
-    if (c == position.otherSide) addTerm(sums, TERM_TEMPO, 1);
+    // The side to move changes at every node, so no branch could foresee this one.
+    sums += weightOf(TERM_TEMPO) * (c == position.otherSide);
     return sums;
 }
 
@@ -179,18 +210,18 @@ template <bool Detailed> ALWAYS_INLINE int taperedScore(EvalBreakdown* breakdown
         pawnFiles[c] = {pawns, filesOf(pawns), filesOf(pawns & above)};
     }
 
-    const Sums white = colourSums(WHITE, own, pawnFiles);
-    const Sums black = colourSums(BLACK, own, pawnFiles);
-    const int mg = white.mg - black.mg;
-    const int eg = white.eg - black.eg;
+    const Packed white = colourSums(WHITE, own, pawnFiles);
+    const Packed black = colourSums(BLACK, own, pawnFiles);
+    const int mg = middlegameOf(white - black);
+    const int eg = endgameOf(white - black);
     const int phase = position.nonPawnMaterial * 256 / PhaseMaterialFull;
     int score = (phase * mg + (256 - phase) * eg) / 256;
     if (position.sideToMove == BLACK) score = -score;
     if constexpr (Detailed) {
-        breakdown->middlegame[WHITE] = white.mg;
-        breakdown->middlegame[BLACK] = black.mg;
-        breakdown->endgame[WHITE] = white.eg;
-        breakdown->endgame[BLACK] = black.eg;
+        breakdown->middlegame[WHITE] = middlegameOf(white);
+        breakdown->middlegame[BLACK] = middlegameOf(black);
+        breakdown->endgame[WHITE] = endgameOf(white);
+        breakdown->endgame[BLACK] = endgameOf(black);
         breakdown->phase = phase;
         breakdown->score = score;
     }
