@@ -195,13 +195,16 @@ ALWAYS_INLINE Packed colourSums(Colour c, const SquareSet (&own)[2],
 
 // The one evaluation; the breakdown is filled only in the detailed instance.
 template <bool Detailed> ALWAYS_INLINE int taperedScore(EvalBreakdown* breakdown) {
-    // Both colours' squares first: every mobility count needs the other colour's too.
+    // Both colours' squares first: every mobility count needs the other colour's too. Black's
+    // are the occupied squares that are not white's.
+    const uint64_t(&whiteSets)[8] = position.pieceSets[WHITE];
     SquareSet own[2];
+    own[WHITE] = whiteSets[KING] | whiteSets[QUEEN] | whiteSets[ROOK] | whiteSets[BISHOP] |
+                 whiteSets[KNIGHT] | whiteSets[PAWN];
+    own[BLACK] = position.occupied ^ own[WHITE];
     PawnFiles pawnFiles[2];
     for (Colour c = WHITE; c <= BLACK; ++c) {
-        const uint64_t(&sets)[8] = position.pieceSets[c];
-        const SquareSet pawns = sets[PAWN];
-        own[c] = sets[KING] | sets[QUEEN] | sets[ROOK] | sets[BISHOP] | sets[KNIGHT] | pawns;
+        const SquareSet pawns = position.pieceSets[c][PAWN];
         // A file is doubled when one of its pawns has another of the colour anywhere below.
         SquareSet above = pawns << 8;
         above |= above << 8;
@@ -216,7 +219,8 @@ template <bool Detailed> ALWAYS_INLINE int taperedScore(EvalBreakdown* breakdown
     const int eg = endgameOf(white - black);
     const int phase = position.nonPawnMaterial * 256 / PhaseMaterialFull;
     int score = (phase * mg + (256 - phase) * eg) / 256;
-    if (position.sideToMove == BLACK) score = -score;
+    // Negated for black by multiplying: the side to move alternates too often to predict.
+    score *= 1 - 2 * position.sideToMove;
     if constexpr (Detailed) {
         breakdown->middlegame[WHITE] = middlegameOf(white);
         breakdown->middlegame[BLACK] = middlegameOf(black);
