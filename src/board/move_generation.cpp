@@ -46,10 +46,11 @@ void generatePromotions(MoveList& list) {
 }
 
 // For the capture generator: bit j of attackersOf[i] is set when attacker j reaches the enemy
-// piece on dense square i. Attackers are numbered in the order their captures of one victim
-// are listed (knights, bishops, rooks, queens, king, each row in list order), so the bits read
-// from low to high give that order. Only entries of victim squares are set, and they are
-// cleared again before the generator returns.
+// piece on dense square i. An attacker's number is its list slot plus 16 (a row's slots) for
+// each row listed before its own among knights, bishops, rooks and queens, the order in which
+// the captures of one victim are listed, so the bits read from low to high give that order;
+// the king, listed last, is looked up apart. Only entries of victim squares are set, and they
+// are cleared again before the generator returns.
 static constinit SEARCH_THREAD_LOCAL uint64_t attackersOf[64]{};
 
 // Marks the victims in reached, the squares a piece numbered bit attacks: bit `bit` of their
@@ -62,10 +63,11 @@ static inline void markVictims(uint64_t reached, int bit, uint64_t victims, uint
         attackersOf[std::countr_zero(left)] |= mark;
 }
 
-// Marks the victims of every piece in the side's row of code A and numbers those attackers.
+// Marks the victims of every piece in the side's row of code A, keeping the from-square and
+// piece bits of each one's moves in attackerWord under its number.
 template <PieceCode A>
-static inline int markRow(Colour s, uint64_t victims, uint64_t& hit, int attackers,
-                          Square* attackerSquare, PieceCode* attackerCode) {
+static inline void markRow(Colour s, uint64_t victims, uint64_t& hit, Move* attackerWord) {
+    constexpr int FIRST = 16 * (KNIGHT - A);
     const int* row = position.pieceList[s][A];
     for (int j = 0, n = position.pieceCount[s][A]; j < n; ++j) {
         const Square x = row[j];
@@ -78,16 +80,11 @@ static inline int markRow(Colour s, uint64_t victims, uint64_t& hit, int attacke
             reached = bishopAttackSet(i, occupied);
         else if constexpr (A == ROOK)
             reached = rookAttackSet(i, occupied);
-        else if constexpr (A == QUEEN)
-            reached = rookAttackSet(i, occupied) | bishopAttackSet(i, occupied);
         else
-            reached = LeaperTargets.mask[0][i];
-        markVictims(reached, attackers, victims, hit);
-        attackerSquare[attackers] = x;
-        attackerCode[attackers] = A;
-        ++attackers;
+            reached = rookAttackSet(i, occupied) | bishopAttackSet(i, occupied);
+        markVictims(reached, FIRST + j, victims, hit);
+        attackerWord[FIRST + j] = moveWord(x, 0, A);
     }
-    return attackers;
 }
 
 void generateCaptures(MoveList& list) {
@@ -100,15 +97,18 @@ void generateCaptures(MoveList& list) {
 
     // Which of the side's pieces reaches which enemy piece: the same answers as walking from
     // every attacker to every victim square by square, read off each attacker's attack set.
-    // There are at most 63 attackers: the board holds no more beside the enemy king.
-    Square attackerSquare[64];
-    PieceCode attackerCode[64];
+    // Only the entries of existing attackers are written, and only those are read.
+    Move attackerWord[64];
     uint64_t hit = 0;
-    int attackers = markRow<KNIGHT>(s, victims, hit, 0, attackerSquare, attackerCode);
-    attackers = markRow<BISHOP>(s, victims, hit, attackers, attackerSquare, attackerCode);
-    attackers = markRow<ROOK>(s, victims, hit, attackers, attackerSquare, attackerCode);
-    attackers = markRow<QUEEN>(s, victims, hit, attackers, attackerSquare, attackerCode);
-    markRow<KING>(s, victims, hit, attackers, attackerSquare, attackerCode);
+    markRow<KNIGHT>(s, victims, hit, attackerWord);
+    markRow<BISHOP>(s, victims, hit, attackerWord);
+    markRow<ROOK>(s, victims, hit, attackerWord);
+    markRow<QUEEN>(s, victims, hit, attackerWord);
+    // Every position the set-up accepts has exactly one king.
+    const Square k = kingSquare(s);
+    const uint64_t kingHits = LeaperTargets.mask[0][denseIndex(k)] & victims;
+    const Move kingWord = moveWord(k, 0, KING);
+    hit |= kingHits;
 
     // The victims the side's pawns take: one step diagonally forward on the dense numbering
     // (a-file pawns only to the right, h-file pawns only to the left). Captures onto the last
@@ -141,11 +141,14 @@ void generateCaptures(MoveList& list) {
             if ((pawnHits >> i) & 1)
                 for (uint64_t met = pawnFrom[i] & pawns; met != 0; met &= met - 1)
                     *out++ = moveWord(squareOfDense(std::countr_zero(met)), t, PAWN) | victimBits;
-            for (uint64_t bits = attackersOf[i]; bits != 0; bits &= bits - 1) {
-                int j = std::countr_zero(bits);
-                *out++ = moveWord(attackerSquare[j], t, attackerCode[j]) | victimBits;
-            }
+            const Move victimTo = victimBits | static_cast<Move>(t);
+            for (uint64_t bits = attackersOf[i]; bits != 0; bits &= bits - 1)
+                *out++ = attackerWord[std::countr_zero(bits)] | victimTo;
             attackersOf[i] = 0;
+            // Written in any case and kept only when the king reaches the victim: a test here
+            // would be guessed badly. The list has room for the word past its last move.
+            *out = kingWord | victimTo;
+            out += (kingHits >> i) & 1;
         }
     }
     list.count = static_cast<int>(out - list.moves);
