@@ -121,34 +121,48 @@ void generateCaptures(MoveList& list) {
                    : ((pawns & ~FILE_A) >> 9 | (pawns & ~FILE_H) >> 7) & ~uint64_t{0xFF};
     hit |= pawnHits & victims;
 
+    // With no victim in reach only en passant is left to look for.
+    if (hit == 0) {
+        generateEnPassant(list);
+        return;
+    }
     Move* out = list.moves + list.count;
     const uint64_t(&pawnFrom)[64] = AttackerMasks.pawnFrom[s];
+    // The captures of the victim on t, dense square i, with victimBits its code's bits.
+    const auto takeVictim = [&](Square t, int i, Move victimBits) {
+        // The lower bit is the pawn on the left, the one listed first.
+        if ((pawnHits >> i) & 1)
+            for (uint64_t met = pawnFrom[i] & pawns; met != 0; met &= met - 1)
+                *out++ = moveWord(squareOfDense(std::countr_zero(met)), t, PAWN) | victimBits;
+        const Move victimTo = victimBits | static_cast<Move>(t);
+        for (uint64_t bits = attackersOf[i]; bits != 0; bits &= bits - 1)
+            *out++ = attackerWord[std::countr_zero(bits)] | victimTo;
+        attackersOf[i] = 0;
+        // Written in any case and kept only when the king reaches the victim: a test here
+        // would be guessed badly. The list has room for the word past its last move.
+        *out = kingWord | victimTo;
+        out += (kingHits >> i) & 1;
+    };
     for (PieceCode v = QUEEN; v <= PAWN; ++v) {
         // Rows and victims nothing reaches are passed over without a look.
         const uint64_t rowHits = enemy[v] & hit;
         if (rowHits == 0) continue;
-        const int* row = position.pieceList[o][v];
-        Move victimBits = static_cast<Move>(v) << 17;
+        const Move victimBits = static_cast<Move>(v) << 17;
+        // A row's only victim reached needs no ordering by slot.
+        if ((rowHits & (rowHits - 1)) == 0) {
+            const int i = std::countr_zero(rowHits);
+            takeVictim(squareOfDense(i), i, victimBits);
+            continue;
+        }
         // The victims in row order: their slots as a set, read from the lowest up, so that the
         // victims nothing reaches cost no look.
+        const int* row = position.pieceList[o][v];
         uint32_t slots = 0;
         for (uint64_t left = rowHits; left != 0; left &= left - 1)
             slots |= 1u << position.listSlot[squareOfDense(std::countr_zero(left))];
         for (; slots != 0; slots &= slots - 1) {
             const Square t = row[std::countr_zero(slots)];
-            const int i = denseIndex(t);
-            // The lower bit is the pawn on the left, the one listed first.
-            if ((pawnHits >> i) & 1)
-                for (uint64_t met = pawnFrom[i] & pawns; met != 0; met &= met - 1)
-                    *out++ = moveWord(squareOfDense(std::countr_zero(met)), t, PAWN) | victimBits;
-            const Move victimTo = victimBits | static_cast<Move>(t);
-            for (uint64_t bits = attackersOf[i]; bits != 0; bits &= bits - 1)
-                *out++ = attackerWord[std::countr_zero(bits)] | victimTo;
-            attackersOf[i] = 0;
-            // Written in any case and kept only when the king reaches the victim: a test here
-            // would be guessed badly. The list has room for the word past its last move.
-            *out = kingWord | victimTo;
-            out += (kingHits >> i) & 1;
+            takeVictim(t, denseIndex(t), victimBits);
         }
     }
     list.count = static_cast<int>(out - list.moves);
