@@ -53,18 +53,18 @@ void generatePromotions(MoveList& list) {
 // are cleared again before the generator returns.
 static constinit SEARCH_THREAD_LOCAL uint64_t attackersOf[64]{};
 
-// Marks the victims in reached, the squares a piece numbered bit attacks: bit `bit` of their
+// Marks the victims in met, those a piece numbered bit attacks: bit `bit` of their
 // attackersOf entries, and their bits in hit, the set of victims with an entry.
-static inline void markVictims(uint64_t reached, int bit, uint64_t victims, uint64_t& hit) {
+static inline void markVictims(uint64_t met, int bit, uint64_t& hit) {
     const uint64_t mark = uint64_t{1} << bit;
-    const uint64_t met = reached & victims;
     hit |= met;
     for (uint64_t left = met; left != 0; left &= left - 1)
         attackersOf[std::countr_zero(left)] |= mark;
 }
 
 // Marks the victims of every piece in the side's row of code A, keeping the from-square and
-// piece bits of each one's moves in attackerWord under its number.
+// piece bits of each one's moves in attackerWord under its number. Only the pieces that reach
+// a victim have their word written, and only those words are read.
 template <PieceCode A>
 static inline void markRow(Colour s, uint64_t victims, uint64_t& hit, Move* attackerWord) {
     constexpr int FIRST = 16 * (KNIGHT - A);
@@ -82,7 +82,10 @@ static inline void markRow(Colour s, uint64_t victims, uint64_t& hit, Move* atta
             reached = rookAttackSet(i, occupied);
         else
             reached = rookAttackSet(i, occupied) | bishopAttackSet(i, occupied);
-        markVictims(reached, FIRST + j, victims, hit);
+        // Most pieces reach no victim.
+        const uint64_t met = reached & victims;
+        if (met == 0) continue;
+        markVictims(met, FIRST + j, hit);
         attackerWord[FIRST + j] = moveWord(x, 0, A);
     }
 }
@@ -97,7 +100,6 @@ void generateCaptures(MoveList& list) {
 
     // Which of the side's pieces reaches which enemy piece: the same answers as walking from
     // every attacker to every victim square by square, read off each attacker's attack set.
-    // Only the entries of existing attackers are written, and only those are read.
     Move attackerWord[64];
     uint64_t hit = 0;
     markRow<KNIGHT>(s, victims, hit, attackerWord);
