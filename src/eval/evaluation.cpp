@@ -110,13 +110,14 @@ struct PackedRanks {
     Packed value[8];
 };
 
-constexpr PackedRanks packPassedPawnBonus() {
+PackedRanks packPassedPawnBonus() {
     PackedRanks ranks{};
     for (int r = 0; r < 8; ++r) ranks.value[r] = pack(PassedPawnBonus[0][r], PassedPawnBonus[1][r]);
     return ranks;
 }
 
-constexpr PackedRanks PassedPawnPacked = packPassedPawnBonus();
+// Filled while the program loads, from PassedPawnBonus, which is constant-initialized.
+const PackedRanks PassedPawnPacked = packPassedPawnBonus();
 
 // What the pawn loop learns about one colour: its pawns as a square set and as 8-bit file
 // sets (bit 1 << file; isolated and doubled counts do not depend on the order of the bits).
