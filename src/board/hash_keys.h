@@ -22,8 +22,8 @@ constexpr int keyIndex(Square q, Colour c, PieceCode p) {
 }
 
 // The board's one start-up call, before any position is set up: fills the key table from the
-// fixed seed, so every call gives the same bytes, and the slider attack table (the other attack
-// masks are fixed at compile time).
+// fixed seed, so every call gives the same bytes (the attack masks are fixed at compile time and
+// the slider attack table is filled while the program loads).
 void initBoardTables();
 
 // The keys of the current position computed from scratch: start from 0 (white to move) or

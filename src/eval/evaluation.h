@@ -3,8 +3,6 @@
 
 #include "board/position.h"
 
-// Number of set bits of every byte value; reads 8-bit file sets.
-extern const int BitCount[256];
 // Bonus of a passed pawn by its relative rank: [0 middlegame, 1 endgame][relativeRank].
 extern const int PassedPawnBonus[2][8];
 // The nonPawnMaterial of the start position: phase 256 there, 0 with kings and pawns only.

@@ -185,9 +185,9 @@ TEST(Attacks, MovesOffTheExposingSquaresLeaveTheKingSafe) {
 
 // Every occupancy of the squares that matter, on every square, with other squares taken at
 // random besides (they must not change the answer): the tabled sets, and the ray sets they are
-// filled from, are those of the walk.
+// filled from, are those of the walk. No initBoardTables: the table is filled while the program
+// loads.
 TEST(Attacks, SliderAttackSetsMatchTheWalkForEveryOccupancy) {
-    initBoardTables();
     uint64_t noise = 0x9E3779B97F4A7C15u;
     for (Square a = 0; a < 128; ++a) {
         if (!onBoard(a)) continue;
