@@ -52,7 +52,11 @@ inline std::vector<std::string> linesWithin(EngineProcess& engine, int milliseco
     std::vector<std::string> lines;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        const long left = -millisecondsSince(end);
+        // rounded up: a read that times out a fraction of a millisecond early must not end
+        // the wait before its time
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0) break;
         auto line = engine.readLine(static_cast<int>(left));
         if (!line) break;
