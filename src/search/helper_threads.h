@@ -1,7 +1,7 @@
 // The helper threads of a parallel search. They search the main thread's root position by
-// iterative deepening of their own and share only the transposition table with it, which is
-// how they help: the main thread finds their results there. They send nothing and decide
-// nothing; the main thread reports, stops the search and answers.
+// iterative deepening of their own and share only the transposition table and the table of
+// busy moves with it, which is how they help: the main thread finds their results there. They
+// send nothing and decide nothing; the main thread reports, stops the search and answers.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,7 @@
 #include "eval/endgame_draws.h"
 #include "eval/endgame_scores.h"
 #include "eval/evaluation.h"
+#include "search/busy_moves.h"
 #include "search/killers.h"
 #include "search/search_limits.h"
 #include "search/trans_table.h"
@@ -87,6 +88,29 @@ inline int findMove(const MoveList& list, int first, Move move) {
         if (hits != 0) return std::min(index + std::countr_zero(hits), list.count);
     }
     return list.count;
+}
+
+// The last stage while helpers search: a move another thread is searching waits for a second
+// pass, once one move of the node has scored.
+int tryRestDeferringBusy(SearchFrame& frame, int first) {
+    MoveList& list = frame.moveList;
+    bool deferred = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = first; i < list.count; ++i) {
+            const Move move = list.moves[i];
+            if (move == NO_MOVE) continue;
+            if (pass == 0 && frame.best > -MATE_BOUND && moveIsBusy(move)) {
+                deferred = true;
+                continue;
+            }
+            markBusy(move);
+            const int result = tryEntry(frame, i, STAGE_REST);
+            clearBusy(move);
+            if (result) return 1;
+        }
+        if (!deferred) break;
+    }
+    return 0;
 }
 
 inline void strikeOut(MoveList& list, Move move) {
@@ -205,6 +229,8 @@ int searchMoves(SearchFrame& frame) {
     }
 
     // everything left, in generation order; the tactical moves have all been tried
+    if (deferBusyMoves && frame.depth >= DEFER_DEPTH)
+        return tryRestDeferringBusy(frame, quietStart);
     for (int i = quietStart; i < list.count; ++i)
         if (list.moves[i] != NO_MOVE && tryEntry(frame, i, STAGE_REST)) return 1;
     return 0;

@@ -6,6 +6,7 @@
 #include "board/make_move.h"
 #include "board/move_text.h"
 #include "eval/evaluation.h"
+#include "search/busy_moves.h"
 #include "search/helper_threads.h"
 #include "search/killers.h"
 #include "search/root_moves.h"
@@ -259,6 +260,7 @@ void runSearch(const SearchLimits& limits, void (*started)()) {
         return;
     }
     deepestHelperResult.depth = 0; // no helper searches yet
+    deferBusyMoves = 1;
     const int helpers = startHelpers(limits.threads - 1, helperSearch);
     const int completed = deepen(1, true);
     if (helpers > 0) {
@@ -267,4 +269,5 @@ void runSearch(const SearchLimits& limits, void (*started)()) {
         waitForHelpers();
         takeDeeperHelperResult(completed);
     }
+    deferBusyMoves = 0;
 }
