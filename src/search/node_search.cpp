@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "board/attacks.h"
 #include "board/history_draw.h"
@@ -83,8 +84,23 @@ inline bool passesWithoutTest(SearchFrame& frame, Move move) {
 inline int findMove(const MoveList& list, int first, Move move) {
     static_assert(MAX_MOVES % 8 == 0);
     for (int index = first; index < list.count; index += 8) {
+#if defined(__GNUC__) || defined(__clang__)
+        // Spelled as one vector compare: with the profile, gcc no longer finds it in the loop.
+        using Lanes = Move __attribute__((vector_size(8 * sizeof(Move))));
+        Lanes lanes;
+        std::memcpy(&lanes, &list.moves[index], sizeof lanes);
+        const Lanes bits =
+            reinterpret_cast<Lanes>(lanes == move) & Lanes{1, 2, 4, 8, 16, 32, 64, 128};
+        // The lanes' bits gathered by halves.
+        const auto four = __builtin_shufflevector(bits, bits, 0, 1, 2, 3) |
+                          __builtin_shufflevector(bits, bits, 4, 5, 6, 7);
+        const auto two =
+            __builtin_shufflevector(four, four, 0, 1) | __builtin_shufflevector(four, four, 2, 3);
+        const uint32_t hits = two[0] | two[1];
+#else
         uint32_t hits = 0;
         for (int k = 0; k < 8; ++k) hits |= uint32_t{list.moves[index + k] == move} << k;
+#endif
         if (hits != 0) return std::min(index + std::countr_zero(hits), list.count);
     }
     return list.count;
