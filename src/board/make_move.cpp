@@ -113,6 +113,25 @@ void slowCheckedSettle(MoveStackEntry* slot, bool passed) {
 }
 #endif
 
+void makeCapture(MoveStackEntry* slot) {
+    const Move m = slot->move;
+    const Square to = moveTo(m);
+    KeyDelta delta = SIDE_CHANGE;
+    take(delta, to, capturedPiece(m), position.otherSide);
+    shiftPiece(delta, to, moveFrom(m), position.sideToMove, movedPiece(m));
+    applyKeys(delta);
+    slot->checkKey = position.keys.checkKey;
+}
+
+void unmakeCapture(MoveStackEntry* slot) {
+    const Move m = slot->move;
+    const Square to = moveTo(m);
+    KeyDelta delta = SIDE_CHANGE;
+    shiftPiece(delta, moveFrom(m), to, position.sideToMove, movedPiece(m));
+    put(delta, to, capturedPiece(m), position.otherSide);
+    applyKeys(delta);
+}
+
 void makeSpecialMove(MoveStackEntry* slot) {
     Move m = slot->move;
     // The side to move changes: both keys are complemented.

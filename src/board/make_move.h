@@ -77,7 +77,14 @@ inline void shiftPiece(KeyDelta& delta, Square destination, Square origin, Colou
 // Bits of a word that make it more than a plain move onto an empty square.
 inline constexpr Move NOT_PLAIN = 7u << 17 | MOVE_SPECIAL_BITS | NULL_MOVE;
 
-// The moves with a capture or a special flag, and the null move.
+// Bits of a word that make it more than a capture without a flag (or a plain move).
+inline constexpr Move NOT_CAPTURE = MOVE_SPECIAL_BITS | NULL_MOVE;
+
+// A capture without a special flag: the most common of the other moves, on a path of its own
+// without the tests and registers the rest needs.
+void makeCapture(MoveStackEntry* slot);
+void unmakeCapture(MoveStackEntry* slot);
+// The moves with a special flag, and the null move (and any capture).
 void makeSpecialMove(MoveStackEntry* slot);
 void unmakeSpecialMove(MoveStackEntry* slot);
 
@@ -92,7 +99,10 @@ inline void plainMove(Move m, Square origin, Square destination) {
 inline void makeMove(MoveStackEntry* slot) {
     Move m = slot->move;
     if ((m & NOT_PLAIN) != 0) {
-        makeSpecialMove(slot);
+        if ((m & NOT_CAPTURE) == 0)
+            makeCapture(slot);
+        else
+            makeSpecialMove(slot);
     } else {
         plainMove(m, moveFrom(m), moveTo(m));
         slot->checkKey = position.keys.checkKey;
@@ -105,9 +115,12 @@ inline void makeMove(MoveStackEntry* slot) {
 // Takes the slot's move back; the caller has already swapped the sides back.
 inline void unmakeMove(MoveStackEntry* slot) {
     Move m = slot->move;
-    if ((m & NOT_PLAIN) != 0)
-        unmakeSpecialMove(slot);
-    else
+    if ((m & NOT_PLAIN) != 0) {
+        if ((m & NOT_CAPTURE) == 0)
+            unmakeCapture(slot);
+        else
+            unmakeSpecialMove(slot);
+    } else
         plainMove(m, moveTo(m), moveFrom(m));
 #ifdef MORVEK_SLOW_CHECKS
     if (slowChecksEnabled) slowCheckAfterUnmake();
