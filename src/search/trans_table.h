@@ -80,7 +80,7 @@ inline TTEntry* entryFor() {
 // Starts loading the current position's slot, so that a probe made a little later, once the
 // node is entered, does not wait for memory. Changes nothing. An entry of 12 bytes may span
 // two cache lines, so both of its ends are asked for.
-inline void prefetchEntry() {
+MORVEK_PREFETCH_INLINE void prefetchEntry() {
     if (transTable == nullptr) return;
     const auto* entry =
         reinterpret_cast<const char*>(&transTable[slotIndex(position.keys.indexKey)]);
