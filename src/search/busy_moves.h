@@ -9,8 +9,8 @@
 
 #include "board/position.h"
 
-// Nodes of at least this remaining depth mark and defer their moves: below it a subtree is
-// searched faster than the table's traffic costs.
+// Nodes of at least this remaining depth mark and defer their moves. Depths 2 and 3 measured
+// slower: their subtrees are too small to pay for the table's traffic.
 constexpr int DEFER_DEPTH = 4;
 
 // 1 while the running search has helpers. The main thread sets it before the helpers start and
