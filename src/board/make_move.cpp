@@ -146,17 +146,15 @@ void makeSpecialMove(MoveStackEntry* slot) {
         // The word names the piece on from (a pawn, for a promotion), so the key lookups need
         // not wait for the board.
         shiftPiece(delta, to, from, s, m & MOVE_PROMOTION ? PAWN : movedPiece(m));
-        if (m & MOVE_SPECIAL_BITS) {
-            if (m & MOVE_CASTLE_SHORT) {
-                shift(delta, to - 1, to + 1, s);
-            } else if (m & MOVE_CASTLE_LONG) {
-                shift(delta, to + 1, to - 2, s);
-            } else if (m & MOVE_EN_PASSANT) {
-                take(delta, enPassantVictim(from, to), PAWN, o);
-            } else {
-                take(delta, to, PAWN, s);
-                put(delta, to, movedPiece(m), s);
-            }
+        if (m & MOVE_CASTLE_SHORT) {
+            shift(delta, to - 1, to + 1, s);
+        } else if (m & MOVE_CASTLE_LONG) {
+            shift(delta, to + 1, to - 2, s);
+        } else if (m & MOVE_EN_PASSANT) {
+            take(delta, enPassantVictim(from, to), PAWN, o);
+        } else {
+            take(delta, to, PAWN, s);
+            put(delta, to, movedPiece(m), s);
         }
     }
     applyKeys(delta);
@@ -174,17 +172,15 @@ void unmakeSpecialMove(MoveStackEntry* slot) {
         PieceCode captured = capturedPiece(m);
         shiftPiece(delta, from, to, s, movedPiece(m));
         if (captured != NO_PIECE) put(delta, to, captured, o);
-        if (m & MOVE_SPECIAL_BITS) {
-            if (m & MOVE_CASTLE_SHORT) {
-                shift(delta, to + 1, to - 1, s);
-            } else if (m & MOVE_CASTLE_LONG) {
-                shift(delta, to - 2, to + 1, s);
-            } else if (m & MOVE_EN_PASSANT) {
-                put(delta, enPassantVictim(from, to), PAWN, o);
-            } else {
-                take(delta, from, movedPiece(m), s);
-                put(delta, from, PAWN, s);
-            }
+        if (m & MOVE_CASTLE_SHORT) {
+            shift(delta, to + 1, to - 1, s);
+        } else if (m & MOVE_CASTLE_LONG) {
+            shift(delta, to - 2, to + 1, s);
+        } else if (m & MOVE_EN_PASSANT) {
+            put(delta, enPassantVictim(from, to), PAWN, o);
+        } else {
+            take(delta, from, movedPiece(m), s);
+            put(delta, from, PAWN, s);
         }
     }
     applyKeys(delta);

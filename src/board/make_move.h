@@ -84,7 +84,7 @@ inline constexpr Move NOT_CAPTURE = MOVE_SPECIAL_BITS | NULL_MOVE;
 // without the tests and registers the rest needs.
 void makeCapture(MoveStackEntry* slot);
 void unmakeCapture(MoveStackEntry* slot);
-// The moves with a special flag, and the null move (a capture without one also comes out right).
+// The moves with a special flag (castling, en passant, promotion), and the null move.
 void makeSpecialMove(MoveStackEntry* slot);
 void unmakeSpecialMove(MoveStackEntry* slot);
 
