@@ -51,3 +51,37 @@ inline bool leavesKingSafe(Move m, uint64_t exposing) {
     if (movedPiece(m) == KING || (m & MOVE_EN_PASSANT)) return false;
     return ((exposing >> denseIndex(moveFrom(m))) & 1) == 0;
 }
+
+// Whether the plain move m (a piece onto an empty square, no flag) may leave the other colour's
+// king on k attacked once made; false is certain, true means "make it and look". discovering is
+// exposingSquares(mover, k) for the position before the move: leaving a square off it opens no
+// line to k, so only the moved piece can then reach k, from its new square. The occupancy before
+// the move serves for that: the square left lies between the new one and k only when a slider
+// moves along one of k's lines, and it is then a discovering square.
+inline bool mayGiveCheck(Move m, Colour mover, Square k, uint64_t discovering) {
+    if ((discovering >> denseIndex(moveFrom(m))) & 1) return true;
+    const int i = denseIndex(moveTo(m));
+    const int target = denseIndex(k);
+    const uint64_t occupied = position.occupied;
+    uint64_t reached;
+    switch (movedPiece(m)) {
+    case KNIGHT:
+        reached = LeaperTargets.mask[1][i];
+        break;
+    case KING:
+        reached = LeaperTargets.mask[0][i];
+        break;
+    case PAWN:
+        return (AttackerMasks.pawnFrom[mover][target] >> i) & 1;
+    case BISHOP:
+        reached = bishopAttackSet(i, occupied);
+        break;
+    case ROOK:
+        reached = rookAttackSet(i, occupied);
+        break;
+    default:
+        reached = rookAttackSet(i, occupied) | bishopAttackSet(i, occupied);
+        break;
+    }
+    return (reached >> target) & 1;
+}

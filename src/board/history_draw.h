@@ -3,11 +3,11 @@
 
 #include "board/position.h"
 
-// 1 when the position just made repeats a recorded one or ends 50 reversible plies. Inline:
-// the search asks after every move, and most moves end the walk at once.
-inline int isDrawByHistory() {
+// 1 when the position that the move in stackTop's slot reaches, of checkKey key, repeats a
+// recorded one or ends 50 reversible plies; the move need not be made, since the slot's own key
+// is never read. Inline: the search asks after every move, and most moves end the walk at once.
+inline int isDrawByHistoryWith(uint32_t key) {
     const MoveStackEntry* top = position.stackTop;
-    const uint32_t key = position.keys.checkKey;
     const MoveStackEntry* entry = top;
     for (;;) {
         if ((entry->move & MOVE_TACTICAL_BITS) || movedPiece(entry->move) == PAWN) return 0;
@@ -16,4 +16,9 @@ inline int isDrawByHistory() {
         if (top - entry >= 50) return 1;
         if (entry->checkKey == key) return 1;
     }
+}
+
+// The test for the position just made.
+inline int isDrawByHistory() {
+    return isDrawByHistoryWith(position.keys.checkKey);
 }

@@ -95,6 +95,15 @@ inline void plainMove(Move m, Square origin, Square destination) {
     applyKeys(delta);
 }
 
+// The checkKey that making the plain move m gives, without making it.
+inline uint32_t checkKeyAfterPlainMove(Move m) {
+    const Colour c = position.sideToMove;
+    const PieceCode p = movedPiece(m);
+    const uint64_t pair =
+        keyPairs[keyIndex(moveFrom(m), c, p)] ^ keyPairs[keyIndex(moveTo(m), c, p)];
+    return position.keys.checkKey ^ static_cast<uint32_t>((SIDE_CHANGE.both ^ pair) >> 32);
+}
+
 // Plays the slot's move and stores the new checkKey in the slot. sideToMove is the mover.
 inline void makeMove(MoveStackEntry* slot) {
     Move m = slot->move;

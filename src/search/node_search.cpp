@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/attacks.h"
@@ -128,6 +130,38 @@ int tryRestDeferringBusy(SearchFrame& frame, int first) {
     }
     return 0;
 }
+
+// Called before the plain move is made at a node of depth 1 to 3: whether, made, it would
+// neither check nor push a pawn to the seventh (no extension), nor repeat or end fifty plies. A
+// recognised ending needs four pieces or fewer, and a plain move keeps the count.
+inline bool plainMoveIsUneventful(SearchFrame& frame, Move move) {
+    const Colour s = position.sideToMove;
+    if (movedPiece(move) == PAWN && relativeRank(moveTo(move), s) == 6) return false;
+    if (position.pieceTotal <= 4) return false;
+    const Square k = kingSquare(position.otherSide);
+    if (!frame.discoveringKnown) {
+        frame.discovering = exposingSquares(s, k);
+        frame.discoveringKnown = true;
+    }
+    if (mayGiveCheck(move, s, k, frame.discovering)) return false;
+    return !isDrawByHistoryWith(checkKeyAfterPlainMove(move));
+}
+
+#ifdef MORVEK_SLOW_CHECKS
+// Makes the move settled without making it and confirms what plainMoveIsUneventful and passed
+// said of it.
+void slowCheckUneventfulMove(SearchFrame& frame, MoveStackEntry* slot, bool passed) {
+    makeMove(slot);
+    if (passed) slowCheckPassedMove();
+    const bool extended = moveExtension(frame) != 0;
+    const bool draw = isDrawByHistory() || isRecognizedDraw();
+    unmakeMove(slot);
+    if (!extended && !draw) return;
+    std::fprintf(stderr, "plain move %06x settled without making it: %s\n", slot->move,
+                 extended ? "it is extended" : "it draws");
+    std::abort();
+}
+#endif
 
 inline void strikeOut(MoveList& list, Move move) {
     for (int i = 0; i < list.count; ++i)
@@ -293,6 +327,7 @@ int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine) {
 
     swapSides();
     frame.exposingKnown = false;
+    frame.discoveringKnown = false;
     searchMoves(frame);
 
     if (!stopIsRequested()) {
@@ -331,6 +366,22 @@ int tryMove(SearchFrame& frame) {
             (passed || frame.best >= balanceAfter)) {
             if (frame.best < balanceAfter) frame.best = static_cast<int16_t>(balanceAfter);
             settleWithoutMaking(slot, passed);
+            return 0;
+        }
+    }
+
+    // A plain move that the futility test after making it would prune, at a node of depth 1 to
+    // 3 (its child's depth is then 2 or less). Unless it is extended or scores a draw, all it
+    // can do is raise best to the balance, and only when legal; so it is settled unmade when it
+    // is known to be neither, and best is as high already or the move known to be legal.
+    if (frame.depth > 0 && frame.depth <= 3 && (move & NOT_PLAIN) == 0) {
+        const int balanceAfter = -frame.balance;
+        if (balanceAfter + FUTILITY_MARGIN < frame.alpha &&
+            (passed || frame.best >= balanceAfter) && plainMoveIsUneventful(frame, move)) {
+#ifdef MORVEK_SLOW_CHECKS
+            if (slowChecksEnabled) slowCheckUneventfulMove(frame, slot, passed);
+#endif
+            if (frame.best < balanceAfter) frame.best = static_cast<int16_t>(balanceAfter);
             return 0;
         }
     }

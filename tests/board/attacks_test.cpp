@@ -183,6 +183,107 @@ TEST(Attacks, MovesOffTheExposingSquaresLeaveTheKingSafe) {
     }
 }
 
+// Whether the plain move, made, leaves the other king attacked.
+bool plainMoveChecks(Move m) {
+    MoveStackEntry* slot = position.stackTop;
+    slot->move = m;
+    makeMove(slot);
+    const bool checks = isSquareAttacked(position.sideToMove, kingSquare(position.otherSide));
+    unmakeMove(slot);
+    return checks;
+}
+
+TEST(Attacks, MayGiveCheckCases) {
+    struct Case {
+        const char* name;
+        const char* position;
+        const char* move;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"knight onto a checking square", "fen 4k3/8/8/8/2N5/8/8/4K3 w - - 0 1", "c4d6", true},
+        {"knight elsewhere", "fen 4k3/8/8/8/2N5/8/8/4K3 w - - 0 1", "c4b6", false},
+        {"bishop onto the king's diagonal", "fen 7k/8/8/8/8/8/8/2B1K3 w - - 0 1", "c1b2", true},
+        {"bishop off the king's diagonal", "fen 7k/8/8/8/8/8/8/2B1K3 w - - 0 1", "c1d2", false},
+        {"rook behind a blocker", "fen 4k3/8/4p3/8/8/8/8/R3K3 w - - 0 1", "a1a8", true},
+        {"rook blocked by a pawn", "fen 4k3/4p3/8/8/8/8/8/K4R2 w - - 0 1", "f1e1", false},
+        {"pawn push attacking the king", "fen 4k3/8/3P4/8/8/8/8/4K3 w - - 0 1", "d6d7", true},
+        {"black pawn push attacking the king", "fen 4k3/8/8/8/8/5p2/8/4K3 b - - 0 1", "f3f2", true},
+        {"pawn push beside nothing", "startpos", "e2e4", false},
+        {"knight leaving the rook's file", "fen 4k3/8/8/8/4N3/8/8/K3R3 w - - 0 1", "e4c3", true},
+        {"king leaving the bishop's diagonal", "fen 7k/8/8/8/8/8/1K6/B7 w - - 0 1", "b2b3", true},
+    };
+    for (const Case& c : cases) {
+        setUp(c.position);
+        Move move = NO_MOVE;
+        MoveList list;
+        generateLegalMoves(list);
+        for (int i = 0; i < list.count; ++i)
+            if (moveToText(list.moves[i]) == std::string(c.move)) move = list.moves[i];
+        ASSERT_NE(move, NO_MOVE) << c.name;
+        const Colour s = position.sideToMove;
+        const Square k = kingSquare(position.otherSide);
+        EXPECT_EQ(mayGiveCheck(move, s, k, exposingSquares(s, k)), c.expected) << c.name;
+        EXPECT_EQ(plainMoveChecks(move), c.expected) << c.name << ", made";
+    }
+}
+
+// Walks every line of the given depth; at each node no plain move that checks may be called
+// checkless, and for a move off the discovering squares the answer is exact. Counts the moves
+// called checkless.
+int checkPlainMoveChecksBelow(int depth, const char* text) {
+    if (depth == 0) return 0;
+    MoveList list;
+    generatePseudoLegalMoves(list);
+    const Colour s = position.sideToMove;
+    const Square k = kingSquare(position.otherSide);
+    const uint64_t discovering = exposingSquares(s, k);
+    int checkless = 0;
+    MoveStackEntry* slot = position.stackTop;
+    for (int i = 0; i < list.count; ++i) {
+        const Move m = list.moves[i];
+        if ((m & NOT_PLAIN) == 0) {
+            const bool may = mayGiveCheck(m, s, k, discovering);
+            const bool checks = plainMoveChecks(m);
+            if (checks) {
+                EXPECT_TRUE(may) << text << " " << moveToText(m);
+            }
+            if (((discovering >> denseIndex(moveFrom(m))) & 1) == 0) {
+                EXPECT_EQ(may, checks) << text << " " << moveToText(m);
+            }
+            checkless += !may;
+        }
+        slot->move = m;
+        makeMove(slot);
+        if (!isSquareAttacked(position.otherSide, kingSquare(s))) {
+            swapSides();
+            ++position.stackTop;
+            checkless += checkPlainMoveChecksBelow(depth - 1, text);
+            --position.stackTop;
+            swapSides();
+        }
+        unmakeMove(slot);
+    }
+    return checkless;
+}
+
+TEST(Attacks, PlainMovesCalledChecklessNeverCheck) {
+    // Discovered checks on lines and diagonals, sliders moving along the king's lines, pawn
+    // checks of both colours.
+    const char* const starts[] = {
+        "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "fen r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "fen 4k3/8/2n5/1B1N4/8/4R3/3P4/4K2Q w - - 0 1",
+        "fen 3qk3/8/8/1b6/8/2r1P3/8/2K5 b - - 0 1",
+    };
+    for (const char* text : starts) {
+        setUp(text);
+        EXPECT_GT(checkPlainMoveChecksBelow(3, text), 0) << text;
+        EXPECT_STREQ(checkPositionConsistency(), "") << text;
+    }
+}
+
 // Every occupancy of the squares that matter, on every square, with other squares taken at
 // random besides (they must not change the answer): the tabled sets, and the ray sets they are
 // filled from, are those of the walk. No initBoardTables: the table is filled while the program

@@ -18,15 +18,21 @@ inline Move legalMoveOf(const std::string& moveText) {
 
 class HistoryDrawTest : public testing::Test {
   protected:
-    // isDrawByHistory right after the move is made at the root slot, as tryMove calls it.
+    // isDrawByHistory right after the move is made at the root slot, as tryMove calls it. A
+    // plain move must get the same answer before it is made, from the key it will give.
     static int drawAfter(const std::string& moveText) {
         const Move move = legalMoveOf(moveText);
         EXPECT_NE(move, NO_MOVE) << moveText;
         position.stackTop = &position.moveStack[ROOT_SLOT];
         position.stackTop->move = move;
+        const bool plain = (move & NOT_PLAIN) == 0;
+        const int foreseen = plain ? isDrawByHistoryWith(checkKeyAfterPlainMove(move)) : 0;
         makeMove(position.stackTop);
         const int draw = isDrawByHistory();
         unmakeMove(position.stackTop);
+        if (plain) {
+            EXPECT_EQ(foreseen, draw) << moveText << " before it is made";
+        }
         return draw;
     }
 };

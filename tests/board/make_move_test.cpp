@@ -35,10 +35,15 @@ TEST(MakeMove, EveryGeneratedMoveIsTakenBackExactly) {
         moves.push_back(NULL_MOVE);
         for (Move m : moves) {
             Snapshot before = Snapshot::take();
+            const bool plain = (m & NOT_PLAIN) == 0;
+            const uint32_t foreseen = plain ? checkKeyAfterPlainMove(m) : 0;
             MoveStackEntry* slot = position.stackTop;
             slot->move = m;
             makeMove(slot);
             EXPECT_EQ(slot->checkKey, position.keys.checkKey);
+            if (plain) {
+                EXPECT_EQ(foreseen, position.keys.checkKey) << text << " " << moveToText(m);
+            }
             // The keys already name the other side to move.
             swapSides();
             EXPECT_STREQ(checkPositionConsistency(), "") << text << " after " << moveToText(m);
