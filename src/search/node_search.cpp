@@ -56,10 +56,12 @@ constexpr int16_t STAGE_CAPTURE = 3;
 constexpr int16_t STAGE_KILLER = 4;
 constexpr int16_t STAGE_REST = 5;
 
+inline int tryMoveInline(SearchFrame& frame);
+
 inline int tryAt(SearchFrame& frame, Move move, int16_t stage) {
     position.stackTop->move = move;
     frame.stage = stage;
-    return tryMove(frame);
+    return tryMoveInline(frame);
 }
 
 // Tries a list entry and marks it tried.
@@ -148,11 +150,11 @@ inline bool plainMoveIsUneventful(SearchFrame& frame, Move move) {
 }
 
 #ifdef MORVEK_SLOW_CHECKS
-// Makes the move settled without making it and confirms what plainMoveIsUneventful and passed
-// said of it.
-void slowCheckUneventfulMove(SearchFrame& frame, MoveStackEntry* slot, bool passed) {
+// Makes the move settled without making it and confirms what plainMoveIsUneventful said of it,
+// and when the settling relied on it, that leavesKingSafe was right to pass it.
+void slowCheckUneventfulMove(SearchFrame& frame, MoveStackEntry* slot, bool legalityUsed) {
     makeMove(slot);
-    if (passed) slowCheckPassedMove();
+    if (legalityUsed) slowCheckPassedMove();
     const bool extended = moveExtension(frame) != 0;
     const bool draw = isDrawByHistory() || isRecognizedDraw();
     unmakeMove(slot);
@@ -294,7 +296,10 @@ int materialGain(Move move) {
     return gain;
 }
 
-int moveExtension(SearchFrame& frame) {
+namespace {
+
+// moveExtension's test, forced inline into tryMove, which asks it for every move it makes.
+[[gnu::always_inline]] inline int extensionOf(SearchFrame& frame) {
     if (frame.depth <= 0) return 0;
     const Move move = position.stackTop->move;
     const Move previous = (position.stackTop - 1)->move;
@@ -304,6 +309,12 @@ int moveExtension(SearchFrame& frame) {
     if (movedPiece(move) == PAWN && relativeRank(moveTo(move), position.sideToMove) == 6) return 1;
     if ((move & MOVE_PROMOTION) && movedPiece(move) == QUEEN) return 1;
     return isSquareAttacked(position.sideToMove, kingSquare(position.otherSide)) ? 1 : 0;
+}
+
+} // namespace
+
+int moveExtension(SearchFrame& frame) {
+    return extensionOf(frame);
 }
 
 int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine) {
@@ -350,11 +361,19 @@ int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine) {
     return frame.best;
 }
 
-int tryMove(SearchFrame& frame) {
+namespace {
+
+// tryMove once neither shortcut applies: makes the move and searches it.
+[[gnu::noinline]] int searchMadeMove(SearchFrame& frame, bool passed);
+
+// The shortcuts settle most moves; they are inlined into the move loop, so that those moves cost
+// no call of the search proper.
+inline int tryMoveInline(SearchFrame& frame) {
     MoveStackEntry* slot = position.stackTop;
     const Move move = slot->move;
 
-    const bool passed = passesWithoutTest(frame, move);
+    // Both shortcuts need to know the move legal only when it would raise best, so the test
+    // comes last; leavesKingSafe's squares are then found at most once per node.
 
     // A capture or promotion in quiescence that the futility test below will prune: with more
     // than five pieces no draw test can stop it first, so all it can do is raise best to the
@@ -363,9 +382,10 @@ int tryMove(SearchFrame& frame) {
     if (frame.depth <= 0 && (move & MOVE_TACTICAL_BITS) && position.pieceTotal > 5) {
         const int balanceAfter = materialGain(move) - frame.balance;
         if (balanceAfter + FUTILITY_MARGIN < frame.alpha &&
-            (passed || frame.best >= balanceAfter)) {
-            if (frame.best < balanceAfter) frame.best = static_cast<int16_t>(balanceAfter);
-            settleWithoutMaking(slot, passed);
+            (frame.best >= balanceAfter || passesWithoutTest(frame, move))) {
+            const bool legalityUsed = frame.best < balanceAfter;
+            if (legalityUsed) frame.best = static_cast<int16_t>(balanceAfter);
+            settleWithoutMaking(slot, legalityUsed);
             return 0;
         }
     }
@@ -376,16 +396,22 @@ int tryMove(SearchFrame& frame) {
     // is known to be neither, and best is as high already or the move known to be legal.
     if (frame.depth > 0 && frame.depth <= 3 && (move & NOT_PLAIN) == 0) {
         const int balanceAfter = -frame.balance;
-        if (balanceAfter + FUTILITY_MARGIN < frame.alpha &&
-            (passed || frame.best >= balanceAfter) && plainMoveIsUneventful(frame, move)) {
+        if (balanceAfter + FUTILITY_MARGIN < frame.alpha && plainMoveIsUneventful(frame, move) &&
+            (frame.best >= balanceAfter || passesWithoutTest(frame, move))) {
+            const bool legalityUsed = frame.best < balanceAfter;
 #ifdef MORVEK_SLOW_CHECKS
-            if (slowChecksEnabled) slowCheckUneventfulMove(frame, slot, passed);
+            if (slowChecksEnabled) slowCheckUneventfulMove(frame, slot, legalityUsed);
 #endif
-            if (frame.best < balanceAfter) frame.best = static_cast<int16_t>(balanceAfter);
+            if (legalityUsed) frame.best = static_cast<int16_t>(balanceAfter);
             return 0;
         }
     }
+    return searchMadeMove(frame, passesWithoutTest(frame, move));
+}
 
+int searchMadeMove(SearchFrame& frame, bool passed) {
+    MoveStackEntry* slot = position.stackTop;
+    const Move move = slot->move;
     makeMove(slot);
     // Only a child of positive depth probes the table. At depth 2 and more every child does, and
     // the tests below hide the load; at depth 1 only an extended move's child does.
@@ -406,7 +432,7 @@ int tryMove(SearchFrame& frame) {
     }
 
     const int balanceAfter = materialGain(move) - frame.balance;
-    const int extension = frame.depth > 0 ? moveExtension(frame) : 0; // none in quiescence
+    const int extension = frame.depth > 0 ? extensionOf(frame) : 0; // none in quiescence
     const int childDepth = frame.depth + extension - 1;
     if (frame.depth == 1 && childDepth > 0) prefetchEntry();
 
@@ -457,6 +483,12 @@ int tryMove(SearchFrame& frame) {
     if (frame.best >= frame.beta) return takeBack(slot, 1);
     if (frame.best > frame.alpha) frame.alpha = frame.best;
     return takeBack(slot, 0);
+}
+
+} // namespace
+
+int tryMove(SearchFrame& frame) {
+    return tryMoveInline(frame);
 }
 
 int tryNullMove(SearchFrame& frame) {
