@@ -1,4 +1,4 @@
-// Slider attack sets by multiplication: the squares a rook or bishop on a square attacks, for
+// Slider attack sets by table: the squares a rook or bishop on a square attacks, for
 // any occupancy, from one table load.
 #pragma once
 
@@ -6,6 +6,18 @@
 #include <cstdint>
 
 #include "board/line_masks.h"
+
+// Where the build's processor has BMI2, pext indexes the table instead of the factors: it packs
+// the bits of the mask into the low bits, which numbers the mask's subsets within the same
+// range of entries, each its own; the table is filled through the same index. One instruction
+// instead of a multiplication and a shift. Not on AMD's first two Zen generations, whose pext
+// is microcoded and slow.
+#if defined(__BMI2__) && !defined(__znver1__) && !defined(__znver2__)
+#include <immintrin.h>
+#define MORVEK_SLIDER_PEXT 1
+#else
+#define MORVEK_SLIDER_PEXT 0
+#endif
 
 // For a slider on dense square i, only the occupancy of the squares its rays pass before their
 // last one matters (a piece on the edge square ends the ray there just as the edge does). That
@@ -107,8 +119,12 @@ constexpr uint32_t SLIDER_TABLE_ENTRIES = SliderIndex.entries;
 extern uint64_t SliderAttackTable[SLIDER_TABLE_ENTRIES];
 
 inline uint32_t sliderEntry(const SliderSquare& square, uint64_t occupied) {
+#if MORVEK_SLIDER_PEXT
+    return square.offset + static_cast<uint32_t>(_pext_u64(occupied, square.mask));
+#else
     return square.offset +
            static_cast<uint32_t>(((occupied & square.mask) * square.factor) >> square.shift);
+#endif
 }
 
 // The same sets as rookAttacks and bishopAttacks give.
