@@ -52,36 +52,37 @@ inline bool leavesKingSafe(Move m, uint64_t exposing) {
     return ((exposing >> denseIndex(moveFrom(m))) & 1) == 0;
 }
 
-// Whether the plain move m (a piece onto an empty square, no flag) may leave the other colour's
-// king on k attacked once made; false is certain, true means "make it and look". discovering is
-// exposingSquares(mover, k) for the position before the move: leaving a square off it opens no
-// line to k, so only the moved piece can then reach k, from its new square. The occupancy before
-// the move serves for that: the square left lies between the new one and k only when a slider
-// moves along one of k's lines, and it is then a discovering square.
-inline bool mayGiveCheck(Move m, Colour mover, Square k, uint64_t discovering) {
-    if ((discovering >> denseIndex(moveFrom(m))) & 1) return true;
-    const int i = denseIndex(moveTo(m));
-    const int target = denseIndex(k);
-    const uint64_t occupied = position.occupied;
-    uint64_t reached;
-    switch (movedPiece(m)) {
-    case KNIGHT:
-        reached = LeaperTargets.mask[1][i];
-        break;
-    case KING:
-        reached = LeaperTargets.mask[0][i];
-        break;
-    case PAWN:
-        return (AttackerMasks.pawnFrom[mover][target] >> i) & 1;
-    case BISHOP:
-        reached = bishopAttackSet(i, occupied);
-        break;
-    case ROOK:
-        reached = rookAttackSet(i, occupied);
-        break;
-    default:
-        reached = rookAttackSet(i, occupied) | bishopAttackSet(i, occupied);
-        break;
-    }
-    return (reached >> target) & 1;
+// The squares that tell whether a plain move (a piece onto an empty square, no flag) may check
+// the other colour's king on k. Leaving a square off discovering, exposingSquares(mover, k),
+// opens no line to k, so only the moved piece can then reach k; a piece of code p on square q
+// reaches k exactly when bit q of reaching[p] is set, sliders reaching it over the occupancy
+// before the move (a slider's rays are the same read from either end). That occupancy serves:
+// the square left lies between the new one and k only when a slider moves along one of k's
+// lines, and it is then a discovering square.
+struct CheckSquares {
+    uint64_t discovering;
+    uint64_t reaching[8]; // by piece code; 0 and 7 unused
+};
+
+inline void findCheckSquares(CheckSquares& squares, Colour mover, Square k) {
+    const int i = denseIndex(k);
+    const uint64_t diagonal = bishopAttackSet(i, position.occupied);
+    const uint64_t straight = rookAttackSet(i, position.occupied);
+    squares.discovering = exposingSquares(mover, k);
+    squares.reaching[NO_PIECE] = 0;
+    squares.reaching[KING] = LeaperTargets.mask[0][i];
+    squares.reaching[QUEEN] = diagonal | straight;
+    squares.reaching[ROOK] = straight;
+    squares.reaching[BISHOP] = diagonal;
+    squares.reaching[KNIGHT] = LeaperTargets.mask[1][i];
+    squares.reaching[PAWN] = AttackerMasks.pawnFrom[mover][i];
+    squares.reaching[7] = 0;
+}
+
+// Whether the plain move m may leave the king of findCheckSquares attacked once made; false is
+// certain, true means "make it and look".
+inline bool mayGiveCheck(Move m, const CheckSquares& squares) {
+    return ((squares.discovering >> denseIndex(moveFrom(m))) |
+            (squares.reaching[movedPiece(m)] >> denseIndex(moveTo(m)))) &
+           1;
 }

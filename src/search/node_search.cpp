@@ -140,12 +140,11 @@ inline bool plainMoveIsUneventful(SearchFrame& frame, Move move) {
     const Colour s = position.sideToMove;
     if (movedPiece(move) == PAWN && relativeRank(moveTo(move), s) == 6) return false;
     if (position.pieceTotal <= 4) return false;
-    const Square k = kingSquare(position.otherSide);
-    if (!frame.discoveringKnown) {
-        frame.discovering = exposingSquares(s, k);
-        frame.discoveringKnown = true;
+    if (!frame.checkSquaresKnown) {
+        findCheckSquares(frame.checkSquares, s, kingSquare(position.otherSide));
+        frame.checkSquaresKnown = true;
     }
-    if (mayGiveCheck(move, s, k, frame.discovering)) return false;
+    if (mayGiveCheck(move, frame.checkSquares)) return false;
     return !isDrawByHistoryWith(checkKeyAfterPlainMove(move));
 }
 
@@ -338,7 +337,7 @@ int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine) {
 
     swapSides();
     frame.exposingKnown = false;
-    frame.discoveringKnown = false;
+    frame.checkSquaresKnown = false;
     searchMoves(frame);
 
     if (!stopIsRequested()) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/attacks.h"
 #include "board/move_generation.h"
 #include "board/position.h"
 #include "search/scores.h"
@@ -14,21 +15,21 @@ constexpr int LAZY_MARGIN = 512;
 
 // One frame per ply, scores in 16 bits as the search keeps them.
 struct SearchFrame {
-    int16_t alpha;         // lower bound of the window, raised as moves improve on it
-    int16_t beta;          // upper bound of the window
-    int16_t depth;         // remaining depth; 0 or less at a quiescence node
-    int16_t best;          // best score so far
-    int16_t balance;       // material after the move into this node, for the side that made it
-    int16_t stage;         // ordering stage of the move being tried; 1 = principal variation
-    bool exposingKnown;    // exposing holds this node's squares; searchNode clears it
-    bool discoveringKnown; // the same for discovering
-    Move* parentLine;      // where this node writes its best line (indexed by absolute ply)
+    int16_t alpha;          // lower bound of the window, raised as moves improve on it
+    int16_t beta;           // upper bound of the window
+    int16_t depth;          // remaining depth; 0 or less at a quiescence node
+    int16_t best;           // best score so far
+    int16_t balance;        // material after the move into this node, for the side that made it
+    int16_t stage;          // ordering stage of the move being tried; 1 = principal variation
+    bool exposingKnown;     // exposing holds this node's squares; searchNode clears it
+    bool checkSquaresKnown; // the same for checkSquares
+    Move* parentLine;       // where this node writes its best line (indexed by absolute ply)
     // exposingSquares for the node's side to move, found at the first move that needs it: most
     // moves then skip the attack test.
     uint64_t exposing;
-    // exposingSquares for the other side's king and the side to move's sliders, found at the
-    // first plain move that may be settled without making it.
-    uint64_t discovering;
+    // findCheckSquares for the side to move and the other side's king, found at the first plain
+    // move that may be settled without making it.
+    CheckSquares checkSquares;
     Move line[LINE_LENGTH]; // the best line below the move being tried, from index ply + 1
     MoveList moveList;      // the node's generated moves; tried ones overwritten with NO_MOVE
 };

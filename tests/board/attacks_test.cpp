@@ -221,9 +221,9 @@ TEST(Attacks, MayGiveCheckCases) {
         for (int i = 0; i < list.count; ++i)
             if (moveToText(list.moves[i]) == std::string(c.move)) move = list.moves[i];
         ASSERT_NE(move, NO_MOVE) << c.name;
-        const Colour s = position.sideToMove;
-        const Square k = kingSquare(position.otherSide);
-        EXPECT_EQ(mayGiveCheck(move, s, k, exposingSquares(s, k)), c.expected) << c.name;
+        CheckSquares squares;
+        findCheckSquares(squares, position.sideToMove, kingSquare(position.otherSide));
+        EXPECT_EQ(mayGiveCheck(move, squares), c.expected) << c.name;
         EXPECT_EQ(plainMoveChecks(move), c.expected) << c.name << ", made";
     }
 }
@@ -236,19 +236,19 @@ int checkPlainMoveChecksBelow(int depth, const char* text) {
     MoveList list;
     generatePseudoLegalMoves(list);
     const Colour s = position.sideToMove;
-    const Square k = kingSquare(position.otherSide);
-    const uint64_t discovering = exposingSquares(s, k);
+    CheckSquares squares;
+    findCheckSquares(squares, s, kingSquare(position.otherSide));
     int checkless = 0;
     MoveStackEntry* slot = position.stackTop;
     for (int i = 0; i < list.count; ++i) {
         const Move m = list.moves[i];
         if ((m & NOT_PLAIN) == 0) {
-            const bool may = mayGiveCheck(m, s, k, discovering);
+            const bool may = mayGiveCheck(m, squares);
             const bool checks = plainMoveChecks(m);
             if (checks) {
                 EXPECT_TRUE(may) << text << " " << moveToText(m);
             }
-            if (((discovering >> denseIndex(moveFrom(m))) & 1) == 0) {
+            if (((squares.discovering >> denseIndex(moveFrom(m))) & 1) == 0) {
                 EXPECT_EQ(may, checks) << text << " " << moveToText(m);
             }
             checkless += !may;
