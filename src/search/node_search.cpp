@@ -58,6 +58,11 @@ constexpr int16_t STAGE_REST = 5;
 
 inline int tryMoveInline(SearchFrame& frame);
 
+// One of moveExtension's reasons, which a plain move can have too.
+inline bool pushesPawnToSeventh(Move move) {
+    return movedPiece(move) == PAWN && relativeRank(moveTo(move), position.sideToMove) == 6;
+}
+
 inline int tryAt(SearchFrame& frame, Move move, int16_t stage) {
     position.stackTop->move = move;
     frame.stage = stage;
@@ -137,11 +142,9 @@ int tryRestDeferringBusy(SearchFrame& frame, int first) {
 // neither check nor push a pawn to the seventh (no extension), nor repeat or end fifty plies. A
 // recognised ending needs four pieces or fewer, and a plain move keeps the count.
 inline bool plainMoveIsUneventful(SearchFrame& frame, Move move) {
-    const Colour s = position.sideToMove;
-    if (movedPiece(move) == PAWN && relativeRank(moveTo(move), s) == 6) return false;
-    if (position.pieceTotal <= 4) return false;
+    if (pushesPawnToSeventh(move) || position.pieceTotal <= 4) return false;
     if (!frame.checkSquaresKnown) {
-        findCheckSquares(frame.checkSquares, s, kingSquare(position.otherSide));
+        findCheckSquares(frame.checkSquares, position.sideToMove, kingSquare(position.otherSide));
         frame.checkSquaresKnown = true;
     }
     if (mayGiveCheck(move, frame.checkSquares)) return false;
@@ -305,7 +308,7 @@ namespace {
 
     // recapture on the square of the previous capture or promotion
     if (moveTo(move) == moveTo(previous) && (previous & MOVE_TACTICAL_BITS) != 0) return 1;
-    if (movedPiece(move) == PAWN && relativeRank(moveTo(move), position.sideToMove) == 6) return 1;
+    if (pushesPawnToSeventh(move)) return 1;
     if ((move & MOVE_PROMOTION) && movedPiece(move) == QUEEN) return 1;
     return isSquareAttacked(position.sideToMove, kingSquare(position.otherSide)) ? 1 : 0;
 }

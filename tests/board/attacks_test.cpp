@@ -215,11 +215,7 @@ TEST(Attacks, MayGiveCheckCases) {
     };
     for (const Case& c : cases) {
         setUp(c.position);
-        Move move = NO_MOVE;
-        MoveList list;
-        generateLegalMoves(list);
-        for (int i = 0; i < list.count; ++i)
-            if (moveToText(list.moves[i]) == std::string(c.move)) move = list.moves[i];
+        const Move move = legalMoveOf(c.move);
         ASSERT_NE(move, NO_MOVE) << c.name;
         CheckSquares squares;
         findCheckSquares(squares, position.sideToMove, kingSquare(position.otherSide));

@@ -54,6 +54,15 @@ inline std::vector<std::string> legalMoveTexts() {
     return textsOf(list);
 }
 
+// The legal move of the set-up position with that text, or NO_MOVE.
+inline Move legalMoveOf(const std::string& moveText) {
+    MoveList list;
+    generateLegalMoves(list);
+    for (int i = 0; i < list.count; ++i)
+        if (moveToText(list.moves[i]) == moveText) return list.moves[i];
+    return NO_MOVE;
+}
+
 inline bool contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }

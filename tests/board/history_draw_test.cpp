@@ -7,15 +7,6 @@
 
 namespace {
 
-// The move of the set-up position with that text, or NO_MOVE.
-inline Move legalMoveOf(const std::string& moveText) {
-    MoveList list;
-    generateLegalMoves(list);
-    for (int i = 0; i < list.count; ++i)
-        if (moveToText(list.moves[i]) == moveText) return list.moves[i];
-    return NO_MOVE;
-}
-
 class HistoryDrawTest : public testing::Test {
   protected:
     // isDrawByHistory right after the move is made at the root slot, as tryMove calls it. A
