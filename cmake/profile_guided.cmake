@@ -1,9 +1,10 @@
 # Profile-guided optimisation for the optimised native build with gcc. A copy of the engine
 # built with instrumentation (under training/ in the build tree) first plays bench and perft;
-# the engine library is then compiled with the branch and call counts they recorded (bench
-# about 8% faster). The same sources and flags build both, so gcc matches each object's counts
-# by its path below its own build tree (-fprofile-prefix-path). Any change to the sources
-# rebuilds the copy, retrains it and recompiles the library with the new counts.
+# the engine library is then compiled with the branch and call counts they recorded, so that
+# its hot paths are laid out and inlined for the branches a search takes. The same sources and
+# flags build both, so gcc matches each object's counts by its path below its own build tree
+# (-fprofile-prefix-path). Any change to the sources rebuilds the copy, retrains it and
+# recompiles the library with the new counts.
 set(MORVEK_TRAINING_DIR ${CMAKE_BINARY_DIR}/training)
 set(MORVEK_PROFILE_DIR ${CMAKE_BINARY_DIR}/profile)
 set(MORVEK_TRAINED ${MORVEK_PROFILE_DIR}/trained)

@@ -5,7 +5,9 @@ joins the units of src/.
 Layers, lowest first: support, board, eval, search, frontend. A file in src/<layer>/ includes
 only headers of its own layer and those below it; src/main.cpp may include anything. A test in
 tests/<area>/ includes the src headers of its area and below and the test headers of its area
-and below; tests/protocol drives the real binary and may include anything. tools/ is exempt.
+and below; tests/protocol drives the real binary and may include anything, the headers of the
+tools' libraries in tools/ too (as may any other tests/ folder that is no layer). tools/ itself
+is exempt.
 
 A unit is a header and its source with the same path stem (src/board/position.h and .cpp); a
 unit depends on every unit whose header one of its files includes, and the check reports any
@@ -55,6 +57,7 @@ class Checker:
         self.repository = repository.resolve()
         self.src = self.repository / "src"
         self.tests = self.repository / "tests"
+        self.tools = self.repository / "tools"
         self.problems = []
         self.files = 0
 
@@ -62,8 +65,8 @@ class Checker:
         return str(path.relative_to(self.repository))
 
     def place(self, path):
-        """("src" or "tests", folder rank) of a file in the repository, None elsewhere."""
-        for tree in (self.src, self.tests):
+        """("src", "tests" or "tools", folder rank) of a file in the repository, None elsewhere."""
+        for tree in (self.src, self.tests, self.tools):
             try:
                 parts = path.relative_to(tree).parts
             except ValueError:
@@ -85,11 +88,11 @@ class Checker:
                 continue
             target_place = self.place(target)
             if target_place is None:
-                self.problems.append(f'{where}: "{name}" is outside src/ and tests/')
+                self.problems.append(f'{where}: "{name}" is outside src/, tests/ and tools/')
                 continue
             target_tree, target_rank = target_place
-            if tree == "src" and target_tree == "tests":
-                self.problems.append(f'{where}: "{name}" is a test header')
+            if tree == "src" and target_tree != "src":
+                self.problems.append(f'{where}: "{name}" is a header of {target_tree}/')
             elif rank != TOP and target_rank > rank:
                 self.problems.append(
                     f'{where}: "{name}" is in a layer above {path.parent.name}/ '
@@ -111,7 +114,7 @@ class Checker:
                 if self.unit_of(header) != unit:
                     units[unit].add(self.unit_of(header))
         for path in code_files(self.tests):
-            self.check_file(path, [self.tests, self.src])
+            self.check_file(path, [self.tests, self.src, self.tools])
         for cycle in include_cycles(units):
             self.problems.append("include cycle: " + " -> ".join(cycle + [cycle[0]]))
         return units

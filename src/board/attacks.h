@@ -12,14 +12,14 @@
 // the target's lines reject the rows that cannot reach t without looking at their pieces, and
 // a slider on a line through t attacks it exactly when it stands on the attack set of a slider
 // of its kind on t.
-inline int isSquareAttacked(Colour c, Square t) {
+inline int isSquareAttacked(const Position& pos, Colour c, Square t) {
     const int i = denseIndex(t);
-    const uint64_t(&sets)[8] = position.pieceSets[c];
+    const uint64_t(&sets)[8] = pos.pieceSets[c];
     if (LeaperTargets.mask[1][i] & sets[KNIGHT]) return 1;
     const uint64_t diagonal = (sets[BISHOP] | sets[QUEEN]) & AttackerMasks.diagonal[i];
-    if (diagonal != 0 && (bishopAttackSet(i, position.occupied) & diagonal) != 0) return 1;
+    if (diagonal != 0 && (bishopAttackSet(i, pos.occupied) & diagonal) != 0) return 1;
     const uint64_t straight = (sets[ROOK] | sets[QUEEN]) & AttackerMasks.straight[i];
-    if (straight != 0 && (rookAttackSet(i, position.occupied) & straight) != 0) return 1;
+    if (straight != 0 && (rookAttackSet(i, pos.occupied) & straight) != 0) return 1;
     if (AttackerMasks.pawnFrom[c][i] & sets[PAWN]) return 1;
     return (LeaperTargets.mask[0][i] & sets[KING]) != 0;
 }
@@ -29,10 +29,10 @@ inline int isSquareAttacked(Colour c, Square t) {
 // slider of c able to move along them stands further out. Leaving any other square, by a move
 // of a piece other than the king and not en passant, opens no line to k, and the moving piece
 // only covers squares, so the king stays unattacked.
-inline uint64_t exposingSquares(Colour c, Square k) {
-    if (isSquareAttacked(c, k)) return ~uint64_t{0};
+inline uint64_t exposingSquares(const Position& pos, Colour c, Square k) {
+    if (isSquareAttacked(pos, c, k)) return ~uint64_t{0};
     const int i = denseIndex(k);
-    const uint64_t(&sets)[8] = position.pieceSets[c];
+    const uint64_t(&sets)[8] = pos.pieceSets[c];
     const uint64_t diagonal = (sets[BISHOP] | sets[QUEEN]) & AttackerMasks.diagonal[i];
     const uint64_t straight = (sets[ROOK] | sets[QUEEN]) & AttackerMasks.straight[i];
     uint64_t exposing = 0;
@@ -64,11 +64,11 @@ struct CheckSquares {
     uint64_t reaching[8]; // by piece code; 0 and 7 unused
 };
 
-inline void findCheckSquares(CheckSquares& squares, Colour mover, Square k) {
+inline void findCheckSquares(const Position& pos, CheckSquares& squares, Colour mover, Square k) {
     const int i = denseIndex(k);
-    const uint64_t diagonal = bishopAttackSet(i, position.occupied);
-    const uint64_t straight = rookAttackSet(i, position.occupied);
-    squares.discovering = exposingSquares(mover, k);
+    const uint64_t diagonal = bishopAttackSet(i, pos.occupied);
+    const uint64_t straight = rookAttackSet(i, pos.occupied);
+    squares.discovering = exposingSquares(pos, mover, k);
     squares.reaching[NO_PIECE] = 0;
     squares.reaching[KING] = LeaperTargets.mask[0][i];
     squares.reaching[QUEEN] = diagonal | straight;

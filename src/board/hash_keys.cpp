@@ -18,12 +18,12 @@ void initBoardTables() {
         keyPairs[i] = uint64_t{keyTable[i]} << 32 | keyTable[1024 + i];
 }
 
-HashKeys computeKeys() {
-    uint32_t start = position.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
+HashKeys computeKeys(const Position& pos) {
+    uint32_t start = pos.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
     HashKeys keys{start, start};
     for (Square q = 0; q < 128; ++q) {
-        if (!onBoard(q) || position.board[q].piece == NO_PIECE) continue;
-        int index = keyIndex(q, position.board[q].colour, position.board[q].piece);
+        if (!onBoard(q) || pos.board[q].piece == NO_PIECE) continue;
+        int index = keyIndex(q, pos.board[q].colour, pos.board[q].piece);
         keys.checkKey ^= keyTable[index];
         keys.indexKey ^= keyTable[1024 + index];
     }

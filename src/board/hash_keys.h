@@ -26,6 +26,6 @@ constexpr int keyIndex(Square q, Colour c, PieceCode p) {
 // the slider attack table is filled while the program loads).
 void initBoardTables();
 
-// The keys of the current position computed from scratch: start from 0 (white to move) or
+// The keys of the position computed from scratch: start from 0 (white to move) or
 // 0xFFFFFFFF (black to move) and XOR in every piece's entries.
-HashKeys computeKeys();
+HashKeys computeKeys(const Position& pos);

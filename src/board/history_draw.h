@@ -6,8 +6,8 @@
 // 1 when the position that the move in stackTop's slot reaches, of checkKey key, repeats a
 // recorded one or ends 50 reversible plies; the move need not be made, since the slot's own key
 // is never read. Inline: the search asks after every move, and most moves end the walk at once.
-inline int isDrawByHistoryWith(uint32_t key) {
-    const MoveStackEntry* top = position.stackTop;
+inline int isDrawByHistoryWith(const Position& pos, uint32_t key) {
+    const MoveStackEntry* top = pos.stackTop;
     const MoveStackEntry* entry = top;
     for (;;) {
         if ((entry->move & MOVE_TACTICAL_BITS) || movedPiece(entry->move) == PAWN) return 0;
@@ -19,6 +19,6 @@ inline int isDrawByHistoryWith(uint32_t key) {
 }
 
 // The test for the position just made.
-inline int isDrawByHistory() {
-    return isDrawByHistoryWith(position.keys.checkKey);
+inline int isDrawByHistory(const Position& pos) {
+    return isDrawByHistoryWith(pos, pos.keys.checkKey);
 }

@@ -3,7 +3,7 @@
 // A slot written by another position with the same checkKey, or the untouched all-zero slot of
 // a fresh table, can name a word that would corrupt the piece tables if it were made; a move
 // stored for this very position always fits.
-int fitsBoard(Move move) {
+int fitsBoard(const Position& pos, Move move) {
     if (move >> 24) return 0;
     const Move special = move & MOVE_SPECIAL_BITS;
     if (special & (special - 1)) return 0; // at most one special flag
@@ -12,15 +12,15 @@ int fitsBoard(Move move) {
     const Square to = moveTo(move);
     if (!onBoard(from) || !onBoard(to) || from == to) return 0;
 
-    const Colour side = position.sideToMove;
-    const BoardCell& origin = position.board[from];
+    const Colour side = pos.sideToMove;
+    const BoardCell& origin = pos.board[from];
     const PieceCode moving = (move & MOVE_PROMOTION) ? PAWN : movedPiece(move);
     if (moving < KING || moving > PAWN || origin.piece != moving || origin.colour != side) return 0;
     if ((move & MOVE_PROMOTION) && (movedPiece(move) < QUEEN || movedPiece(move) > KNIGHT))
         return 0;
 
     const PieceCode victim = capturedPiece(move);
-    const BoardCell& target = position.board[to];
+    const BoardCell& target = pos.board[to];
     if (victim != NO_PIECE) {
         if (victim < QUEEN || victim > PAWN || target.piece != victim || target.colour == side)
             return 0;
@@ -29,7 +29,7 @@ int fitsBoard(Move move) {
     }
 
     if (move & MOVE_EN_PASSANT) {
-        const BoardCell& passed = position.board[(from & 0x70) | (to & 7)];
+        const BoardCell& passed = pos.board[(from & 0x70) | (to & 7)];
         return moving == PAWN && victim == NO_PIECE && fileOf(from) != fileOf(to) &&
                passed.piece == PAWN && passed.colour != side;
     }
@@ -40,9 +40,8 @@ int fitsBoard(Move move) {
         if (moving != KING || victim != NO_PIECE || from != (isShort ? to - 2 : to + 2) ||
             !onBoard(rookFrom))
             return 0;
-        const BoardCell& rook = position.board[rookFrom];
-        return rook.piece == ROOK && rook.colour == side &&
-               position.board[rookTo].piece == NO_PIECE;
+        const BoardCell& rook = pos.board[rookFrom];
+        return rook.piece == ROOK && rook.colour == side && pos.board[rookTo].piece == NO_PIECE;
     }
     return 1;
 }

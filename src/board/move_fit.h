@@ -5,4 +5,4 @@
 
 // 1 when the move word (from the transposition table) can be made on the board as it stands
 // without breaking the piece tables; every move the generators give for it passes.
-int fitsBoard(Move move);
+int fitsBoard(const Position& pos, Move move);

@@ -7,7 +7,6 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/slider_attacks.h"
-#include "support/thread_state.h"
 
 // The generators write through a local end pointer and store the count once: a store into the
 // list could otherwise alias its count and force a reload after every move.
@@ -16,29 +15,29 @@ static inline Move moveWord(Square from, Square to, PieceCode piece) {
     return static_cast<Move>(from << 7 | piece << 14 | to);
 }
 
-static inline bool holds(Square q, PieceCode p, Colour c) {
-    const BoardCell& cell = position.board[q];
+static inline bool holds(const Position& pos, Square q, PieceCode p, Colour c) {
+    const BoardCell& cell = pos.board[q];
     return cell.piece == p && cell.colour == c;
 }
 
-void generatePromotions(MoveList& list) {
-    Colour s = position.sideToMove;
-    Colour o = position.otherSide;
-    if (rankFiles(s, PAWN, 6) == 0) return;
+void generatePromotions(const Position& pos, MoveList& list) {
+    Colour s = pos.sideToMove;
+    Colour o = pos.otherSide();
+    if (rankFiles(pos, s, PAWN, 6) == 0) return;
     Move* out = list.moves + list.count;
     Square rankStart = s == WHITE ? 6 * 16 : 1 * 16;
     for (Square f = rankStart; f < rankStart + 8; ++f) {
-        if (!holds(f, PAWN, s)) continue;
+        if (!holds(pos, f, PAWN, s)) continue;
         Square t = f + PawnPush[s];
         for (Square x : {t - 1, t + 1}) {
             if (!onBoard(x)) continue;
-            const BoardCell& cell = position.board[x];
+            const BoardCell& cell = pos.board[x];
             // A king is never a victim, even where a set-up leaves it en prise.
             if (cell.piece == NO_PIECE || cell.piece == KING || cell.colour != o) continue;
             Move capture = MOVE_PROMOTION | static_cast<Move>(cell.piece) << 17;
             for (PieceCode code : PromotionOrder) *out++ = moveWord(f, x, code) | capture;
         }
-        if (position.board[t].piece == NO_PIECE) {
+        if (pos.board[t].piece == NO_PIECE) {
             for (PieceCode code : PromotionOrder) *out++ = moveWord(f, t, code) | MOVE_PROMOTION;
         }
     }
@@ -50,12 +49,12 @@ void generatePromotions(MoveList& list) {
 // each row listed before its own among knights, bishops, rooks and queens, the order in which
 // the captures of one victim are listed, so the bits read from low to high give that order;
 // the king, listed last, is looked up apart. Only entries of victim squares are set, and they
-// are cleared again before the generator returns.
-static constinit SEARCH_THREAD_LOCAL uint64_t attackersOf[64]{};
+// are cleared again before the generator returns. The array is the position's scratch.
+using AttackerSets = uint64_t[64];
 
 // Marks the victims in met, those a piece numbered bit attacks: bit `bit` of their
 // attackersOf entries, and their bits in hit, the set of victims with an entry.
-static inline void markVictims(uint64_t met, int bit, uint64_t& hit) {
+static inline void markVictims(AttackerSets& attackersOf, uint64_t met, int bit, uint64_t& hit) {
     const uint64_t mark = uint64_t{1} << bit;
     hit |= met;
     for (uint64_t left = met; left != 0; left &= left - 1)
@@ -66,13 +65,14 @@ static inline void markVictims(uint64_t met, int bit, uint64_t& hit) {
 // piece bits of each one's moves in attackerWord under its number. Only the pieces that reach
 // a victim have their word written, and only those words are read.
 template <PieceCode A>
-static inline void markRow(Colour s, uint64_t victims, uint64_t& hit, Move* attackerWord) {
+static inline void markRow(const Position& pos, AttackerSets& attackersOf, Colour s,
+                           uint64_t victims, uint64_t& hit, Move* attackerWord) {
     constexpr int FIRST = 16 * (KNIGHT - A);
-    const int* row = position.pieceList[s][A];
-    for (int j = 0, n = position.pieceCount[s][A]; j < n; ++j) {
+    const int* row = pos.pieceList[s][A];
+    for (int j = 0, n = pos.pieceCount[s][A]; j < n; ++j) {
         const Square x = row[j];
         const int i = denseIndex(x);
-        const uint64_t occupied = position.occupied;
+        const uint64_t occupied = pos.occupied;
         uint64_t reached;
         if constexpr (A == KNIGHT)
             reached = LeaperTargets.mask[1][i];
@@ -85,15 +85,15 @@ static inline void markRow(Colour s, uint64_t victims, uint64_t& hit, Move* atta
         // Most pieces reach no victim.
         const uint64_t met = reached & victims;
         if (met == 0) continue;
-        markVictims(met, FIRST + j, hit);
+        markVictims(attackersOf, met, FIRST + j, hit);
         attackerWord[FIRST + j] = moveWord(x, 0, A);
     }
 }
 
-void generateCaptures(MoveList& list) {
-    Colour s = position.sideToMove;
-    Colour o = position.otherSide;
-    const uint64_t(&enemy)[8] = position.pieceSets[o];
+void generateCaptures(const Position& pos, MoveList& list) {
+    Colour s = pos.sideToMove;
+    Colour o = pos.otherSide();
+    const uint64_t(&enemy)[8] = pos.pieceSets[o];
     // A king is never a victim, even where a set-up leaves it en prise.
     const uint64_t victims =
         enemy[QUEEN] | enemy[ROOK] | enemy[BISHOP] | enemy[KNIGHT] | enemy[PAWN];
@@ -101,13 +101,14 @@ void generateCaptures(MoveList& list) {
     // Which of the side's pieces reaches which enemy piece: the same answers as walking from
     // every attacker to every victim square by square, read off each attacker's attack set.
     Move attackerWord[64];
+    AttackerSets& attackersOf = pos.captureAttackers;
     uint64_t hit = 0;
-    markRow<KNIGHT>(s, victims, hit, attackerWord);
-    markRow<BISHOP>(s, victims, hit, attackerWord);
-    markRow<ROOK>(s, victims, hit, attackerWord);
-    markRow<QUEEN>(s, victims, hit, attackerWord);
+    markRow<KNIGHT>(pos, attackersOf, s, victims, hit, attackerWord);
+    markRow<BISHOP>(pos, attackersOf, s, victims, hit, attackerWord);
+    markRow<ROOK>(pos, attackersOf, s, victims, hit, attackerWord);
+    markRow<QUEEN>(pos, attackersOf, s, victims, hit, attackerWord);
     // Every position the set-up accepts has exactly one king.
-    const Square k = kingSquare(s);
+    const Square k = kingSquare(pos, s);
     const uint64_t kingHits = LeaperTargets.mask[0][denseIndex(k)] & victims;
     const Move kingWord = moveWord(k, 0, KING);
     hit |= kingHits;
@@ -115,7 +116,7 @@ void generateCaptures(MoveList& list) {
     // The victims the side's pawns take: one step diagonally forward on the dense numbering
     // (a-file pawns only to the right, h-file pawns only to the left). Captures onto the last
     // rank are promotions, listed by generatePromotions, so that rank is left out.
-    const uint64_t pawns = position.pieceSets[s][PAWN];
+    const uint64_t pawns = pos.pieceSets[s][PAWN];
     constexpr uint64_t FILE_A = 0x0101010101010101;
     constexpr uint64_t FILE_H = FILE_A << 7;
     const uint64_t pawnHits =
@@ -125,7 +126,7 @@ void generateCaptures(MoveList& list) {
 
     // With no victim in reach only en passant is left to look for.
     if (hit == 0) {
-        generateEnPassant(list);
+        generateEnPassant(pos, list);
         return;
     }
     Move* out = list.moves + list.count;
@@ -158,28 +159,28 @@ void generateCaptures(MoveList& list) {
         }
         // The victims in row order: their slots as a set, read from the lowest up, so that the
         // victims nothing reaches cost no look.
-        const int* row = position.pieceList[o][v];
+        const int* row = pos.pieceList[o][v];
         uint32_t slots = 0;
         for (uint64_t left = rowHits; left != 0; left &= left - 1)
-            slots |= 1u << position.listSlot[squareOfDense(std::countr_zero(left))];
+            slots |= 1u << pos.listSlot[squareOfDense(std::countr_zero(left))];
         for (; slots != 0; slots &= slots - 1) {
             const Square t = row[std::countr_zero(slots)];
             takeVictim(t, denseIndex(t), victimBits);
         }
     }
     list.count = static_cast<int>(out - list.moves);
-    generateEnPassant(list);
+    generateEnPassant(pos, list);
 }
 
-void generateEnPassant(MoveList& list) {
-    Move m = (position.stackTop - 1)->move;
+void generateEnPassant(const Position& pos, MoveList& list) {
+    Move m = (pos.stackTop - 1)->move;
     if (movedPiece(m) != PAWN) return;
     Square from = moveFrom(m);
     Square to = moveTo(m);
     if (from - to != 32 && to - from != 32) return;
-    Colour s = position.sideToMove;
+    Colour s = pos.sideToMove;
     for (Square x : {to - 1, to + 1})
-        if (onBoard(x) && holds(x, PAWN, s))
+        if (onBoard(x) && holds(pos, x, PAWN, s))
             appendMove(moveWord(x, (from + to) / 2, PAWN) | MOVE_EN_PASSANT, list);
 }
 
@@ -213,18 +214,19 @@ inline constexpr RaySquareTable RayTargets = buildRaySquares();
 // The moves of the slider on x along StepDirections[K], nearest first, up to the first occupied
 // square: the ray's squares up to its first blocker are the walk's squares, and all of them
 // are written while only the empty ones, those before the blocker, are counted.
-template <int K> static inline Move* slideRay(Move* out, Square x, Move base) {
+template <int K> static inline Move* slideRay(const Position& pos, Move* out, Square x, Move base) {
     const int i = denseIndex(x);
-    const uint64_t reached = rayAttacks<K>(i, position.occupied) & ~position.occupied;
+    const uint64_t reached = rayAttacks<K>(i, pos.occupied) & ~pos.occupied;
     const uint8_t(&targets)[8] = RayTargets.square[K][i];
     for (int j = 0; j < 8; ++j) out[j] = base | targets[j];
     return out + std::popcount(reached);
 }
 
-template <int First, int Last> static inline Move* slide(Move* out, Square x, PieceCode p) {
+template <int First, int Last>
+static inline Move* slide(const Position& pos, Move* out, Square x, PieceCode p) {
     const Move base = static_cast<Move>(x << 7 | p << 14);
     [&]<int... K>(std::integer_sequence<int, K...>) {
-        ((out = slideRay<First + K>(out, x, base)), ...);
+        ((out = slideRay<First + K>(pos, out, x, base)), ...);
     }
     (std::make_integer_sequence<int, Last - First + 1>{});
     return out;
@@ -232,76 +234,77 @@ template <int First, int Last> static inline Move* slide(Move* out, Square x, Pi
 
 // An index any off-board step from a square lands on stays within the board's 256 cells, whose
 // off-board ones are empty; onBoard decides such steps anyway.
-static inline bool emptyTarget(Square y) {
-    return onBoard(y) & (position.board[y & 0xFF].piece == NO_PIECE);
+static inline bool emptyTarget(const Position& pos, Square y) {
+    return onBoard(y) & (pos.board[y & 0xFF].piece == NO_PIECE);
 }
 
 // The steps of a leaper on x, in the table's order, onto empty squares.
-static inline Move* leap(Move* out, Square x, PieceCode p, const int (&steps)[8]) {
+static inline Move* leap(const Position& pos, Move* out, Square x, PieceCode p,
+                         const int (&steps)[8]) {
     for (int d : steps) {
         const Square y = x + d;
         *out = moveWord(x, y & 0x7F, p);
-        out += emptyTarget(y);
+        out += emptyTarget(pos, y);
     }
     return out;
 }
 
-void generateQuietMoves(MoveList& list) {
+void generateQuietMoves(const Position& pos, MoveList& list) {
     static_assert(MAX_MOVES >= 16 * (27 + 14 + 13 + 8) + 10 + 8);
-    generateCastling(list);
-    Colour s = position.sideToMove;
+    generateCastling(pos, list);
+    Colour s = pos.sideToMove;
     Move* out = list.moves + list.count;
-    const int* row = position.pieceList[s][QUEEN];
-    for (int i = 0, n = position.pieceCount[s][QUEEN]; i < n; ++i)
-        out = slide<0, 7>(out, row[i], QUEEN);
-    row = position.pieceList[s][ROOK];
-    for (int i = 0, n = position.pieceCount[s][ROOK]; i < n; ++i)
-        out = slide<0, 3>(out, row[i], ROOK);
-    row = position.pieceList[s][BISHOP];
-    for (int i = 0, n = position.pieceCount[s][BISHOP]; i < n; ++i)
-        out = slide<4, 7>(out, row[i], BISHOP);
-    row = position.pieceList[s][KNIGHT];
-    for (int i = 0, n = position.pieceCount[s][KNIGHT]; i < n; ++i)
-        out = leap(out, row[i], KNIGHT, KnightJumps);
-    row = position.pieceList[s][PAWN];
+    const int* row = pos.pieceList[s][QUEEN];
+    for (int i = 0, n = pos.pieceCount[s][QUEEN]; i < n; ++i)
+        out = slide<0, 7>(pos, out, row[i], QUEEN);
+    row = pos.pieceList[s][ROOK];
+    for (int i = 0, n = pos.pieceCount[s][ROOK]; i < n; ++i)
+        out = slide<0, 3>(pos, out, row[i], ROOK);
+    row = pos.pieceList[s][BISHOP];
+    for (int i = 0, n = pos.pieceCount[s][BISHOP]; i < n; ++i)
+        out = slide<4, 7>(pos, out, row[i], BISHOP);
+    row = pos.pieceList[s][KNIGHT];
+    for (int i = 0, n = pos.pieceCount[s][KNIGHT]; i < n; ++i)
+        out = leap(pos, out, row[i], KNIGHT, KnightJumps);
+    row = pos.pieceList[s][PAWN];
     const int push = PawnPush[s];
-    for (int i = 0, n = position.pieceCount[s][PAWN]; i < n; ++i) {
+    for (int i = 0, n = pos.pieceCount[s][PAWN]; i < n; ++i) {
         const Square x = row[i];
         const int r = relativeRank(x, s);
         // seventh-rank pushes are promotions
-        const bool single = (r <= 5) & emptyTarget(x + push);
+        const bool single = (r <= 5) & emptyTarget(pos, x + push);
         *out = moveWord(x, (x + push) & 0x7F, PAWN);
         out += single;
         *out = moveWord(x, (x + 2 * push) & 0x7F, PAWN);
-        out += single & (r == 1) & emptyTarget(x + 2 * push);
+        out += single & (r == 1) & emptyTarget(pos, x + 2 * push);
     }
-    out = leap(out, kingSquare(s), KING, StepDirections);
+    out = leap(pos, out, kingSquare(pos, s), KING, StepDirections);
     list.count = static_cast<int>(out - list.moves);
 }
 
-void generateCastling(MoveList& list) {
-    Colour s = position.sideToMove;
-    Colour o = position.otherSide;
+void generateCastling(const Position& pos, MoveList& list) {
+    Colour s = pos.sideToMove;
+    Colour o = pos.otherSide();
     int shortRight = s == WHITE ? CASTLE_WHITE_SHORT : CASTLE_BLACK_SHORT;
     int longRight = s == WHITE ? CASTLE_WHITE_LONG : CASTLE_BLACK_LONG;
     Square h = s == WHITE ? 4 : 116;
-    const BoardCell* board = position.board;
+    const BoardCell* board = pos.board;
     // The cheap tests first; the outcome is the same in any order.
-    bool shortFree = (position.castleGranted & shortRight) && board[h + 1].piece == NO_PIECE &&
+    bool shortFree = (pos.castleGranted & shortRight) && board[h + 1].piece == NO_PIECE &&
                      board[h + 2].piece == NO_PIECE;
-    bool longFree = (position.castleGranted & longRight) && board[h - 1].piece == NO_PIECE &&
+    bool longFree = (pos.castleGranted & longRight) && board[h - 1].piece == NO_PIECE &&
                     board[h - 2].piece == NO_PIECE && board[h - 3].piece == NO_PIECE;
     if (!shortFree && !longFree) return;
-    if (!hasNeverMoved(h, KING, s) || isSquareAttacked(o, h)) return;
-    if (shortFree && hasNeverMoved(h + 3, ROOK, s) && !isSquareAttacked(o, h + 1))
+    if (!hasNeverMoved(pos, h, KING, s) || isSquareAttacked(pos, o, h)) return;
+    if (shortFree && hasNeverMoved(pos, h + 3, ROOK, s) && !isSquareAttacked(pos, o, h + 1))
         appendMove(moveWord(h, h + 2, KING) | MOVE_CASTLE_SHORT, list);
-    if (longFree && hasNeverMoved(h - 4, ROOK, s) && !isSquareAttacked(o, h - 1))
+    if (longFree && hasNeverMoved(pos, h - 4, ROOK, s) && !isSquareAttacked(pos, o, h - 1))
         appendMove(moveWord(h, h - 2, KING) | MOVE_CASTLE_LONG, list);
 }
 
-int hasNeverMoved(Square q, PieceCode piece, Colour colour) {
-    if (!holds(q, piece, colour)) return 0;
-    for (const MoveStackEntry* slot = position.stackTop - 1; !(slot->move & NO_MOVE); --slot) {
+int hasNeverMoved(const Position& pos, Square q, PieceCode piece, Colour colour) {
+    if (!holds(pos, q, piece, colour)) return 0;
+    for (const MoveStackEntry* slot = pos.stackTop - 1; !(slot->move & NO_MOVE); --slot) {
         Move m = slot->move;
         if (m == NULL_MOVE) continue;
         // A move that landed on q counts too: the piece standing there now may have walked in.
@@ -310,19 +313,20 @@ int hasNeverMoved(Square q, PieceCode piece, Colour colour) {
     return 1;
 }
 
-void generatePseudoLegalMoves(MoveList& list) {
+void generatePseudoLegalMoves(const Position& pos, MoveList& list) {
     list.count = 0;
-    generatePromotions(list);
-    generateCaptures(list);
-    generateQuietMoves(list);
+    generatePromotions(pos, list);
+    generateCaptures(pos, list);
+    generateQuietMoves(pos, list);
 }
 
-void generateLegalMoves(MoveList& list) {
+void generateLegalMoves(Position& pos, MoveList& list) {
     MoveList pseudo;
-    generatePseudoLegalMoves(pseudo);
+    generatePseudoLegalMoves(pos, pseudo);
     list.count = 0;
-    MoveStackEntry* slot = position.stackTop;
+    MoveStackEntry* slot = pos.stackTop;
     MoveStackEntry kept = *slot; // the slot is only borrowed for the test
-    forEachLegalMove(pseudo, slot, [&list](Move move) { appendMove(move, list); });
+    forEachLegalMove<LegalVisit::Unmade>(pos, pseudo, slot,
+                                         [&list](Move move) { appendMove(move, list); });
     *slot = kept;
 }

@@ -18,50 +18,68 @@ inline void appendMove(Move move, MoveList& list) {
     list.moves[list.count++] = move;
 }
 
-void generatePromotions(MoveList& list);
-void generateCaptures(MoveList& list); // ends with generateEnPassant
-void generateEnPassant(MoveList& list);
-void generateQuietMoves(MoveList& list); // begins with generateCastling
-void generateCastling(MoveList& list);
+void generatePromotions(const Position& pos, MoveList& list);
+void generateCaptures(const Position& pos, MoveList& list); // ends with generateEnPassant
+void generateEnPassant(const Position& pos, MoveList& list);
+void generateQuietMoves(const Position& pos, MoveList& list); // begins with generateCastling
+void generateCastling(const Position& pos, MoveList& list);
 
 // 1 when cell q holds that piece and colour and no move in the history below stackTop
 // started from (or landed on) q.
-int hasNeverMoved(Square q, PieceCode piece, Colour colour);
+int hasNeverMoved(const Position& pos, Square q, PieceCode piece, Colour colour);
 
 // All pseudo-legal moves of the side to move in generation order: promotions, captures, quiet.
-void generatePseudoLegalMoves(MoveList& list);
+void generatePseudoLegalMoves(const Position& pos, MoveList& list);
 
-// Whether the move just made left the mover's king unattacked (sides not yet swapped).
-inline bool moverKingIsSafe() {
-    return !isSquareAttacked(position.otherSide, kingSquare(position.sideToMove));
+// Whether the move just made left the mover's king unattacked; the mover is otherSide now.
+inline bool moverKingIsSafe(const Position& pos) {
+    return !isSquareAttacked(pos, pos.sideToMove, kingSquare(pos, pos.otherSide()));
 }
 
 // The same after makeMove, where passed says whether leavesKingSafe passed the move before it
 // was made: only the other moves take the attack test. Builds with slow checks confirm the
 // passed ones with it too while they check positions.
-inline bool moverKingIsSafe(bool passed) {
-    if (!passed) return moverKingIsSafe();
+inline bool moverKingIsSafe(const Position& pos, bool passed) {
+    if (!passed) return moverKingIsSafe(pos);
 #ifdef MORVEK_SLOW_CHECKS
-    if (slowChecksEnabled) slowCheckPassedMove();
+    if (pos.slowChecks) slowCheckPassedMove(pos);
 #endif
     return true;
 }
 
-// The one legal-move filter: plays each move of the pseudo-legal list in slot and calls
-// visit(move) while a move that leaves the mover's king safe stands on the board (sides not yet
-// swapped), then takes it back.
-template <typename Visit>
-inline void forEachLegalMove(const MoveList& pseudo, MoveStackEntry* slot, Visit&& visit) {
+// How the legal-move filter hands a move to its visitor: on the board (the other side to move),
+// or as a word only, which spares making the moves leavesKingSafe passes.
+enum class LegalVisit { Made, Unmade };
+
+// The one legal-move filter: tries each move of the pseudo-legal list in slot and calls
+// visit(move) for each that leaves the mover's king safe; for Made with the move on the board
+// (the other side to move), taken back after. Builds with slow checks make every move of a
+// checked position, so that the checks see them all.
+template <LegalVisit Mode = LegalVisit::Made, typename Visit>
+inline void forEachLegalMove(Position& pos, const MoveList& pseudo, MoveStackEntry* slot,
+                             Visit&& visit) {
     // Most moves open no line to the king; only the others need the attack test.
-    const uint64_t exposing = exposingSquares(position.otherSide, kingSquare(position.sideToMove));
+    const uint64_t exposing =
+        exposingSquares(pos, pos.otherSide(), kingSquare(pos, pos.sideToMove));
     for (int i = 0; i < pseudo.count; ++i) {
         const Move move = pseudo.moves[i];
+        const bool passed = leavesKingSafe(move, exposing);
+        if constexpr (Mode == LegalVisit::Unmade) {
+#ifdef MORVEK_SLOW_CHECKS
+            if (passed && !pos.slowChecks) {
+#else
+            if (passed) {
+#endif
+                visit(move);
+                continue;
+            }
+        }
         slot->move = move;
-        makeMove(slot);
-        if (moverKingIsSafe(leavesKingSafe(move, exposing))) visit(move);
-        unmakeMove(slot);
+        makeMove(pos, slot);
+        if (moverKingIsSafe(pos, passed)) visit(move);
+        unmakeMove(pos, slot);
     }
 }
 
 // The legal moves of the side to move, in generation order.
-void generateLegalMoves(MoveList& list);
+void generateLegalMoves(Position& pos, MoveList& list);

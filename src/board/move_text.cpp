@@ -8,15 +8,10 @@
 // Lower case letters by piece code, as move text uses them.
 static constexpr char PieceLetters[] = " kqrbnp";
 
-// One result buffer per thread: the reader thread reports best moves while the search converts
-// moves for its own lines. Four coordinates, a promotion letter and the terminator.
-static thread_local char moveText[6];
-
-const char* moveToText(Move move) {
-    if (move & NO_MOVE) {
-        moveText[0] = 0;
-        return moveText;
-    }
+MoveText moveToText(Move move) {
+    MoveText result{};
+    if (move & NO_MOVE) return result;
+    char* moveText = result.text;
     Square from = moveFrom(move);
     Square to = moveTo(move);
     moveText[0] = static_cast<char>('a' + fileOf(from));
@@ -25,7 +20,7 @@ const char* moveToText(Move move) {
     moveText[3] = static_cast<char>('1' + rankOf(to));
     moveText[4] = (move & MOVE_PROMOTION) ? PieceLetters[movedPiece(move)] : 0;
     moveText[5] = 0;
-    return moveText;
+    return result;
 }
 
 static bool isFileChar(char c) {
@@ -37,7 +32,7 @@ static bool isRankChar(char c) {
 
 // Forgets a move that leaves the history window for good; a castling right that depended on
 // it not having happened is revoked instead of being granted again.
-static void revokeRightsOf(Move dropped) {
+static void revokeRightsOf(Position& pos, Move dropped) {
     if ((dropped & (NULL_MOVE | NO_MOVE)) || movedPiece(dropped) == NO_PIECE) return;
     struct RightSquares {
         int right;
@@ -50,19 +45,19 @@ static void revokeRightsOf(Move dropped) {
                                               {CASTLE_BLACK_LONG, 116, 112}};
     for (const RightSquares& r : Rights) {
         for (Square q : {moveFrom(dropped), moveTo(dropped)})
-            if (q == r.king || q == r.rook) position.castleGranted &= ~r.right;
+            if (q == r.king || q == r.rook) pos.castleGranted &= ~r.right;
     }
 }
 
-TextMoveResult readTextMove(const char* token, Move& word) {
+TextMoveResult readTextMove(Position& pos, const char* token, Move& word) {
     // Stop at the first character that fails, so a short token is never read past its end.
     if (!isFileChar(token[0]) || !isRankChar(token[1]) || !isFileChar(token[2]) ||
         !isRankChar(token[3]))
         return TextMoveResult::Malformed;
     Square from = (token[1] - '1') * 16 + (token[0] - 'a');
     Square to = (token[3] - '1') * 16 + (token[2] - 'a');
-    Move captured = static_cast<Move>(position.board[to].piece);
-    Move piece = static_cast<Move>(position.board[from].piece);
+    Move captured = static_cast<Move>(pos.board[to].piece);
+    Move piece = static_cast<Move>(pos.board[from].piece);
     Move flags = 0;
     if (token[4] != 0) {
         flags = MOVE_PROMOTION;
@@ -92,25 +87,24 @@ TextMoveResult readTextMove(const char* token, Move& word) {
         captured << 17 | flags | piece << 14 | static_cast<Move>(from) << 7 | static_cast<Move>(to);
 
     // Only a move the generators would produce is taken: a blind one could break the tables.
-    position.stackTop = &position.moveStack[ROOT_SLOT];
+    pos.stackTop = &pos.moveStack[ROOT_SLOT];
     MoveList legal;
-    generateLegalMoves(legal);
+    generateLegalMoves(pos, legal);
     bool found = false;
     for (int i = 0; i < legal.count && !found; ++i) found = legal.moves[i] == word;
     return found ? TextMoveResult::Played : TextMoveResult::Illegal;
 }
 
-TextMoveResult playTextMove(const char* token) {
+TextMoveResult playTextMove(Position& pos, const char* token) {
     Move word = NO_MOVE;
-    const TextMoveResult result = readTextMove(token, word);
+    const TextMoveResult result = readTextMove(pos, token, word);
     if (result != TextMoveResult::Played) return result;
 
-    MoveStackEntry* root = &position.moveStack[ROOT_SLOT];
+    MoveStackEntry* root = &pos.moveStack[ROOT_SLOT];
     root->move = word;
-    makeMove(root);
-    swapSides();
-    revokeRightsOf(position.moveStack[1].move);
-    for (int i = 0; i < ROOT_SLOT; ++i) position.moveStack[i] = position.moveStack[i + 1];
-    position.moveStack[0].move = NO_MOVE;
+    makeMove(pos, root);
+    revokeRightsOf(pos, pos.moveStack[1].move);
+    for (int i = 0; i < ROOT_SLOT; ++i) pos.moveStack[i] = pos.moveStack[i + 1];
+    pos.moveStack[0].move = NO_MOVE;
     return TextMoveResult::Played;
 }

@@ -14,20 +14,23 @@
 // The deepest walk the search path slots above the root slot can hold.
 static constexpr int MAX_PERFT_DEPTH = MOVE_STACK_SLOTS - ROOT_SLOT;
 
-uint64_t perft(int depth, void (*onRootMove)(Move move, uint64_t leaves)) {
+uint64_t perft(Position& pos, int depth, void (*onRootMove)(Move move, uint64_t leaves)) {
     if (depth <= 0) return 1;
     MoveList list;
-    generatePseudoLegalMoves(list);
+    generatePseudoLegalMoves(pos, list);
     uint64_t leaves = 0;
-    forEachLegalMove(list, position.stackTop, [&](Move move) {
-        uint64_t below = 1;
-        if (depth > 1) {
-            swapSides();
-            ++position.stackTop;
-            below = perft(depth - 1, nullptr);
-            --position.stackTop;
-            swapSides();
-        }
+    // The last ply only counts its moves: they need not stand on the board.
+    if (depth == 1) {
+        forEachLegalMove<LegalVisit::Unmade>(pos, list, pos.stackTop, [&](Move move) {
+            if (onRootMove != nullptr) onRootMove(move, 1);
+            ++leaves;
+        });
+        return leaves;
+    }
+    forEachLegalMove(pos, list, pos.stackTop, [&](Move move) {
+        ++pos.stackTop;
+        const uint64_t below = perft(pos, depth - 1, nullptr);
+        --pos.stackTop;
         if (onRootMove != nullptr) onRootMove(move, below);
         leaves += below;
     });
@@ -35,7 +38,7 @@ uint64_t perft(int depth, void (*onRootMove)(Move move, uint64_t leaves)) {
 }
 
 static void printRootMove(Move move, uint64_t leaves) {
-    std::printf("%s: %llu\n", moveToText(move), static_cast<unsigned long long>(leaves));
+    std::printf("%s: %llu\n", moveToText(move).text, static_cast<unsigned long long>(leaves));
 }
 
 static int usage() {
@@ -59,17 +62,15 @@ int runPerftCommand(int argc, char** argv) {
     }
     if (text.empty()) text = "startpos";
 
-    // From an empty position, a refused set-up shows as a board without kings.
-    resetPosition();
-    handlePosition(text.c_str());
-    if (position.pieceCount[WHITE][KING] != 1) {
+    Position pos;
+    if (!setUpPosition(pos, text.c_str())) {
         std::fprintf(stderr, "morvek perft: position refused: %s\n", text.c_str());
         return 2;
     }
-    position.stackTop = &position.moveStack[ROOT_SLOT];
+    pos.stackTop = &pos.moveStack[ROOT_SLOT];
 
     auto start = std::chrono::steady_clock::now();
-    const uint64_t nodes = perft(static_cast<int>(depth), printRootMove);
+    const uint64_t nodes = perft(pos, static_cast<int>(depth), printRootMove);
     auto elapsed = std::chrono::steady_clock::now() - start;
     long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     double seconds = std::chrono::duration<double>(elapsed).count();

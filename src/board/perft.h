@@ -5,9 +5,9 @@
 
 #include "board/position.h"
 
-// The leaves depth plies below the position; each root move's count goes to onRootMove as well
-// when one is given.
-uint64_t perft(int depth, void (*onRootMove)(Move move, uint64_t leaves) = nullptr);
+// The leaves depth plies below the position, walked from its stackTop slot; each root move's count
+// goes to onRootMove as well when one is given.
+uint64_t perft(Position& pos, int depth, void (*onRootMove)(Move move, uint64_t leaves) = nullptr);
 
 // "morvek perft DEPTH [POSITION...]": prints each root move's count, then the totals. The
 // tables must have been built.

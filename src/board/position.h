@@ -1,9 +1,8 @@
-// The one chess position of the process and the encodings every subsystem shares.
+// The chess position and the encodings every subsystem shares.
 #pragma once
 
 #include <cstdint>
-
-#include "support/thread_state.h"
+#include <cstring>
 
 // Squares are 0x88 indexes, rank * 16 + file; rank 0 is White's first rank, file 0 the a-file:
 //
@@ -126,7 +125,6 @@ constexpr int CASTLE_ALL = 15;
 struct Position {
     BoardCell board[256];    // indexed by Square; off-board cells stay empty
     int sideToMove;          // the side whose move it is
-    int otherSide;           // always sideToMove ^ 1
     int pieceList[2][8][16]; // [colour][piece] squares; the first pieceCount entries are valid
     int pieceCount[2][8];    // valid slots per pieceList row
     int pieceTotal;          // all pieces of both colours, kings and pawns included
@@ -144,42 +142,57 @@ struct Position {
     // listSlot[q]: the pieceList slot that holds the occupied square q, so that removing or
     // moving a piece finds its slot without searching the row. Meaningless for empty squares.
     int8_t listSlot[128];
-};
+    // The capture generator's scratch, which changes nothing the position means: bit j of
+    // captureAttackers[i] is set while attacker j reaches the enemy piece on dense square i.
+    // All zero between calls, so that a call clears only the entries it has set.
+    mutable uint64_t captureAttackers[64];
+#ifdef MORVEK_SLOW_CHECKS
+    // Set by a test: every make and unmake on this position is then followed by the whole
+    // consistency check, which aborts at the first move that breaks the position.
+    bool slowChecks;
+#endif
 
-// The position of the thread: each searching thread has its own copy, the main thread's is
-// the one "position" sets up. Thread-local storage the linker places at a fixed offset, so an
-// access costs what a global's does.
-extern constinit SEARCH_THREAD_LOCAL Position position;
+    // An empty board and an empty history (its bottom is slot 103), stackTop at the root slot.
+    Position() {
+        clear();
+    }
+    // A copy's stackTop points into its own move stack, at the same slot.
+    Position(const Position& other) {
+        copyFrom(other);
+    }
+    Position& operator=(const Position& other) {
+        if (this != &other) copyFrom(other);
+        return *this;
+    }
+
+    // The side not to move, kept as no field of its own: making a move then changes one word.
+    Colour otherSide() const {
+        return sideToMove ^ 1;
+    }
+
+    void clear() {
+        std::memset(static_cast<void*>(this), 0, sizeof *this);
+        moveStack[HISTORY_TOP].move = NO_MOVE;
+        stackTop = &moveStack[ROOT_SLOT];
+    }
+
+  private:
+    void copyFrom(const Position& other) {
+        std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+        stackTop = moveStack + (other.stackTop - other.moveStack);
+    }
+};
 
 // The square of the colour's king; every position the set-up accepts has exactly one.
-inline Square kingSquare(Colour c) {
-    return position.pieceList[c][KING][0];
+inline Square kingSquare(const Position& pos, Colour c) {
+    return pos.pieceList[c][KING][0];
 }
 
-// fileMask(c, p, r): the files on which a piece of colour c and code p stands at relative rank
-// r, bit FileBit[file] for each. Read off pieceSets instead of being kept beside them, so that
-// making a move has one table fewer to update. rankFiles gives the same files as bit 1 << file,
-// for the callers that only count them or test for none.
-inline uint32_t rankFiles(Colour c, PieceCode p, int r) {
-    return static_cast<uint32_t>(position.pieceSets[c][p] >> (8 * (r ^ (7 * c)))) & 0xFF;
-}
-
-struct ByteTable {
-    uint8_t value[256];
-};
-
-constexpr ByteTable buildByteReversal() {
-    ByteTable table{};
-    for (int b = 0; b < 256; ++b)
-        for (int f = 0; f < 8; ++f)
-            if (b >> f & 1) table.value[b] |= static_cast<uint8_t>(128 >> f);
-    return table;
-}
-
-inline constexpr ByteTable FileBitsOfRank = buildByteReversal();
-
-inline int fileMask(Colour c, PieceCode p, int r) {
-    return FileBitsOfRank.value[rankFiles(c, p, r)];
+// The files on which a piece of colour c and code p stands at relative rank r, as bit
+// 1 << file, read off pieceSets instead of being kept beside them, so that making a move has
+// one table fewer to update.
+inline uint32_t rankFiles(const Position& pos, Colour c, PieceCode p, int r) {
+    return static_cast<uint32_t>(pos.pieceSets[c][p] >> (8 * (r ^ (7 * c)))) & 0xFF;
 }
 
 // Scores are in 1/256 pawn.
@@ -188,9 +201,4 @@ inline constexpr int PieceValue[8] = {0, 0, 2304, 1216, 768, 768, 256, 0};
 inline constexpr int StepDirections[8] = {1, -1, 16, -16, 17, -17, 15, -15};
 inline constexpr int KnightJumps[8] = {14, -14, 18, -18, 31, -31, 33, -33};
 inline constexpr int PawnPush[2] = {16, -16};
-inline constexpr int FileBit[8] = {128, 64, 32, 16, 8, 4, 2, 1}; // files a..h
 inline constexpr int PromotionOrder[4] = {QUEEN, KNIGHT, ROOK, BISHOP};
-
-// Clears the position (an empty board and an empty history, whose bottom is slot 103) and sets
-// stackTop to the root slot; called once at start-up before the start position is set up.
-void resetPosition();

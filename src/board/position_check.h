@@ -1,18 +1,19 @@
 // Self-check: rebuilds everything the position keeps incrementally and compares.
 #pragma once
 
-// Empty string when consistent, else a description of the first difference found.
-const char* checkPositionConsistency();
+#include <string>
+
+#include "board/position.h"
+
+// Empty when consistent, else a description of the first difference found.
+std::string checkPositionConsistency(const Position& pos);
 
 #ifdef MORVEK_SLOW_CHECKS
-// Builds with slow checks let a test turn this on (main thread only): every makeMove and
-// unmakeMove is then followed by the whole check, which aborts the process with its report at
-// the first move that breaks the position.
-extern bool slowChecksEnabled;
-// After makeMove the sides are not yet swapped: the check looks at the position as the side to
-// move next sees it. After unmakeMove the mover is to move again.
-void slowCheckAfterMake();
-void slowCheckAfterUnmake();
+// Builds with slow checks let a test turn them on for a position (Position::slowChecks): every
+// makeMove and unmakeMove on it is then followed by the whole check, which aborts the process
+// with its report at the first move that breaks the position.
+void slowCheckAfterMake(const Position& pos);
+void slowCheckAfterUnmake(const Position& pos);
 // After makeMove of a move that leavesKingSafe passed without the attack test: the test.
-void slowCheckPassedMove();
+void slowCheckPassedMove(const Position& pos);
 #endif

@@ -1,18 +1,13 @@
 #include "board/position_setup.h"
 
 #include <cstring>
+#include <string>
 
 #include "board/hash_keys.h"
 #include "board/make_move.h"
 #include "board/move_text.h"
 #include "support/log_book.h"
 #include "support/text_utils.h"
-
-// The reader's copy of the position text, as long as a command's argument can be. The reader
-// counts digits down in it, so it never works on the argument itself.
-static char workingCopy[MAX_LINE_BYTES + 1];
-// The position as it was before the command, restored when a FEN is refused.
-static Position savedPosition;
 
 // The placement character set, and the piece codes of its letters (by either case).
 static constexpr char PlacementChars[] = "12345678KkQqRrBbNnPp";
@@ -41,19 +36,20 @@ static bool startsWithFen(const char* text) {
            text[3] == ' ';
 }
 
-static void copyBounded(const char* text) {
+// The reader's copy of the position text, as long as a command's argument can be. The reader
+// counts digits down in it, so it never works on the argument itself.
+static std::string boundedCopy(const char* text) {
     size_t length = std::strlen(text);
     if (length > MAX_LINE_BYTES) length = MAX_LINE_BYTES;
-    std::memcpy(workingCopy, text, length);
-    workingCopy[length] = 0;
+    return std::string(text, length);
 }
 
 // Squares in reading order a8..h8, a7..h7, .., a1..h1, with no synchronisation at any
 // character: a digit may run on into the next rank, and a placement short of 64 squares takes
 // its further squares from the fields that follow it.
-static void readPlacement() {
+static void readPlacement(Position& pos, std::string& workingCopy) {
     int filled = 0;
-    for (char* c = workingCopy; *c != 0 && filled < 64; ++c) {
+    for (char* c = workingCopy.data(); *c != 0 && filled < 64; ++c) {
         if (std::strchr(PlacementChars, *c) == nullptr) continue;
         if (*c >= '1' && *c <= '8') {
             while (*c != '0' && filled < 64) {
@@ -65,11 +61,11 @@ static void readPlacement() {
         Square q = (7 - filled / 8) * 16 + filled % 8;
         Colour colour = (*c >> 5) & 1;
         PieceCode piece = codeOfLetter(*c);
-        position.board[q].colour = static_cast<int8_t>(colour);
-        position.board[q].piece = static_cast<int8_t>(piece);
+        pos.board[q].colour = static_cast<int8_t>(colour);
+        pos.board[q].piece = static_cast<int8_t>(piece);
         int index = keyIndex(q, colour, piece);
-        position.keys.checkKey ^= keyTable[index];
-        position.keys.indexKey ^= keyTable[1024 + index];
+        pos.keys.checkKey ^= keyTable[index];
+        pos.keys.indexKey ^= keyTable[1024 + index];
         ++filled;
     }
 }
@@ -120,20 +116,20 @@ static Square readEnPassantField(const char* fen, Colour pusher) {
 // En passant is generated from the last history move, so a FEN's en passant square becomes the
 // double push that explains it: the pusher's pawn just beyond the square, the square and the
 // start square behind it empty. A square no such push explains is ignored.
-static void recordDoublePush(Square passed) {
+static void recordDoublePush(Position& pos, Square passed) {
     if (passed < 0) return;
-    Colour pusher = position.otherSide;
+    Colour pusher = pos.otherSide();
     Square landed = passed + PawnPush[pusher];
     Square start = passed - PawnPush[pusher];
-    const BoardCell* board = position.board;
+    const BoardCell* board = pos.board;
     if (board[landed].piece != PAWN || board[landed].colour != pusher ||
         board[passed].piece != NO_PIECE || board[start].piece != NO_PIECE)
         return;
     Move push =
         static_cast<Move>(PAWN) << 14 | static_cast<Move>(start) << 7 | static_cast<Move>(landed);
     // As makeMove leaves a slot: the key of the position the push reached.
-    position.moveStack[HISTORY_TOP] = MoveStackEntry{push, position.keys.checkKey};
-    position.moveStack[HISTORY_TOP - 1].move = NO_MOVE;
+    pos.moveStack[HISTORY_TOP] = MoveStackEntry{push, pos.keys.checkKey};
+    pos.moveStack[HISTORY_TOP - 1].move = NO_MOVE;
 }
 
 static const char* const ColourNames[2] = {"white", "black"};
@@ -143,11 +139,11 @@ static const char* const PieceNames[8] = {"",       "king",   "queen", "rook",
 // A board the tables cannot hold safely: a colour without exactly one king, or a pieceList row
 // that could outgrow its 16 slots. Every pawn may still promote into a row, so a non-pawn row
 // counts with its colour's pawns. No reachable chess position is refused.
-static bool boardIsRefused() {
+static bool boardIsRefused(const Position& pos) {
     int count[2][8] = {};
     for (Square q = 0; q < 128; ++q)
-        if (onBoard(q) && position.board[q].piece != NO_PIECE)
-            ++count[position.board[q].colour][position.board[q].piece];
+        if (onBoard(q) && pos.board[q].piece != NO_PIECE)
+            ++count[pos.board[q].colour][pos.board[q].piece];
     for (Colour c = WHITE; c <= BLACK; ++c) {
         if (count[c][KING] != 1) {
             if (debugMode.load())
@@ -171,64 +167,63 @@ static bool boardIsRefused() {
     return false;
 }
 
-void handlePosition(const char* argumentText) {
-    savedPosition = position;
+bool setUpPosition(Position& pos, const char* argumentText) {
+    // Built apart, so that a refused text leaves the caller's position as it was.
+    Position fresh;
+#ifdef MORVEK_SLOW_CHECKS
+    fresh.slowChecks = pos.slowChecks;
+#endif
     bool fen = startsWithFen(argumentText);
-    copyBounded(fen ? argumentText + 4 : StartFen);
-
-    for (MoveStackEntry& slot : position.moveStack) slot = MoveStackEntry{0, 0};
-    position.moveStack[HISTORY_TOP].move = NO_MOVE;
-    position.sideToMove = namesBlackToMove(workingCopy) ? BLACK : WHITE;
-    position.otherSide = position.sideToMove ^ 1;
-    uint32_t startKey = position.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
-    position.keys = HashKeys{startKey, startKey};
+    std::string workingCopy = boundedCopy(fen ? argumentText + 4 : StartFen);
+    fresh.sideToMove = namesBlackToMove(workingCopy.c_str()) ? BLACK : WHITE;
+    uint32_t startKey = fresh.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
+    fresh.keys = HashKeys{startKey, startKey};
     // The built-in start text's own "-" is not read: the start position grants every right.
-    position.castleGranted = fen ? readCastlingField(workingCopy) : CASTLE_ALL;
+    fresh.castleGranted = fen ? readCastlingField(workingCopy.c_str()) : CASTLE_ALL;
     // Read before the placement, which counts digits down in the text.
-    Square passed = fen ? readEnPassantField(workingCopy, position.otherSide) : -1;
-    for (BoardCell& cell : position.board) cell = BoardCell{0, 0};
-    readPlacement();
-    if (boardIsRefused()) {
-        position = savedPosition;
-        return;
-    }
-    rebuildPieceTables();
-    recordDoublePush(passed);
+    Square passed = fen ? readEnPassantField(workingCopy.c_str(), fresh.otherSide()) : -1;
+    readPlacement(fresh, workingCopy);
+    if (boardIsRefused(fresh)) return false;
+    rebuildPieceTables(fresh);
+    recordDoublePush(fresh, passed);
 
     const char* moves = std::strstr(argumentText, "moves ");
-    if (moves == nullptr) return;
-    const char* c = moves + 5;
-    char token[8];
-    for (;;) {
-        while (*c == ' ') ++c;
-        if (*c == 0) break;
-        // A token longer than a move is kept to its first six characters; only five are read.
-        size_t length = 0;
-        while (c[length] != ' ' && c[length] != 0) ++length;
-        size_t kept = length < sizeof token - 2 ? length : sizeof token - 2;
-        std::memcpy(token, c, kept);
-        token[kept] = 0;
-        c += length;
-        if (playTextMove(token) == TextMoveResult::Illegal) {
-            // The rest of the list can no longer be trusted.
-            if (debugMode.load())
-                writeLog("position: illegal move %s, the moves after it are not played", token);
-            break;
+    if (moves != nullptr) {
+        const char* c = moves + 5;
+        char token[8];
+        for (;;) {
+            while (*c == ' ') ++c;
+            if (*c == 0) break;
+            // A token longer than a move is kept to its first six characters; only five are read.
+            size_t length = 0;
+            while (c[length] != ' ' && c[length] != 0) ++length;
+            size_t kept = length < sizeof token - 2 ? length : sizeof token - 2;
+            std::memcpy(token, c, kept);
+            token[kept] = 0;
+            c += length;
+            if (playTextMove(fresh, token) == TextMoveResult::Illegal) {
+                // The rest of the list can no longer be trusted.
+                if (debugMode.load())
+                    writeLog("position: illegal move %s, the moves after it are not played", token);
+                break;
+            }
         }
+        rebuildPieceTables(fresh);
     }
-    rebuildPieceTables();
+    pos = fresh;
+    return true;
 }
 
-void rebuildPieceTables() {
-    for (auto& colourCounts : position.pieceCount)
+void rebuildPieceTables(Position& pos) {
+    for (auto& colourCounts : pos.pieceCount)
         for (int& n : colourCounts) n = 0;
-    position.pieceTotal = 0;
-    position.nonPawnMaterial = 0;
-    position.occupied = 0;
-    for (auto& colourSets : position.pieceSets)
+    pos.pieceTotal = 0;
+    pos.nonPawnMaterial = 0;
+    pos.occupied = 0;
+    for (auto& colourSets : pos.pieceSets)
         for (uint64_t& set : colourSets) set = 0;
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceCode p = KING; p <= PAWN; ++p)
             for (Square q = 0; q < 120; ++q)
-                if (position.board[q].piece == p && position.board[q].colour == c) listAdd(c, p, q);
+                if (pos.board[q].piece == p && pos.board[q].colour == c) listAdd(pos, c, p, q);
 }

@@ -31,15 +31,15 @@ inline int squareParity(Square x) {
 
 } // namespace
 
-void collectPieceSquares(PieceSquares& list, Colour strong) {
+void collectPieceSquares(const Position& pos, PieceSquares& list, Colour strong) {
     const int mirror = strong == BLACK ? 0x70 : 0;
     int n = 0;
     for (int side = 0; side < 2; ++side) {
         const Colour c = strong ^ side;
         // Piece codes 1..6 run king, queen, rook, bishop, knight, pawn: the list's order.
         for (PieceCode p = KING; p <= PAWN; ++p) {
-            for (int i = 0; i < position.pieceCount[c][p] && n < LIST_CAPACITY; ++i)
-                list.squares[n++] = position.pieceList[c][p][i] ^ mirror;
+            for (int i = 0; i < pos.pieceCount[c][p] && n < LIST_CAPACITY; ++i)
+                list.squares[n++] = pos.pieceList[c][p][i] ^ mirror;
         }
     }
 }
@@ -50,47 +50,47 @@ int kingDistance(Square x, Square y) {
     return files > ranks ? files : ranks;
 }
 
-int defenderToMove(Colour strong) {
-    return strong == WHITE ? position.otherSide : position.sideToMove;
+int defenderToMove(const Position& pos, Colour strong) {
+    return strong == WHITE ? pos.sideToMove : pos.otherSide();
 }
 
-int recognizeFewPieceDraw() {
-    const int total = position.pieceTotal;
+int recognizeFewPieceDraw(const Position& pos) {
+    const int total = pos.pieceTotal;
     if (total <= 2) return 1;
     PieceSquares list;
     if (total == 3) {
         for (Colour s = WHITE; s <= BLACK; ++s) {
-            const int(&count)[8] = position.pieceCount[s];
+            const int(&count)[8] = pos.pieceCount[s];
             if (count[QUEEN] != 0) return 0;
             if (count[ROOK] != 0) return 0;
             if (count[BISHOP] != 0) return 1;
             if (count[KNIGHT] != 0) return 1;
             if (count[PAWN] != 0) {
-                collectPieceSquares(list, s);
-                return drawKPK(list, defenderToMove(s));
+                collectPieceSquares(pos, list, s);
+                return drawKPK(list, defenderToMove(pos, s));
             }
         }
         return 0;
     }
     if (total == 4) {
         for (Colour s = WHITE; s <= BLACK; ++s) {
-            const int(&own)[8] = position.pieceCount[s];
-            const int(&their)[8] = position.pieceCount[s ^ 1];
+            const int(&own)[8] = pos.pieceCount[s];
+            const int(&their)[8] = pos.pieceCount[s ^ 1];
             if (own[BISHOP] == 1 && own[PAWN] == 1) {
-                collectPieceSquares(list, s);
+                collectPieceSquares(pos, list, s);
                 return drawKBPK(list);
             }
             if (own[KNIGHT] == 1 && own[PAWN] == 1) {
-                collectPieceSquares(list, s);
-                return drawKNPK(list, defenderToMove(s));
+                collectPieceSquares(pos, list, s);
+                return drawKNPK(list, defenderToMove(pos, s));
             }
             if ((own[BISHOP] == 1 || own[KNIGHT] == 1) &&
                 (their[BISHOP] == 1 || their[KNIGHT] == 1)) {
-                collectPieceSquares(list, s);
+                collectPieceSquares(pos, list, s);
                 return drawMinorVsMinor(list);
             }
             if (own[KNIGHT] == 2) {
-                collectPieceSquares(list, s);
+                collectPieceSquares(pos, list, s);
                 return drawKNNK(list);
             }
         }

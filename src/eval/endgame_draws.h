@@ -11,18 +11,18 @@ struct PieceSquares {
     Square squares[8];
 };
 
-void collectPieceSquares(PieceSquares& list, Colour strong);
+void collectPieceSquares(const Position& pos, PieceSquares& list, Colour strong);
 // The larger of the file and the rank distance.
 int kingDistance(Square x, Square y);
-// 1 when the colour about to move (otherSide at the call site) is the weaker one.
-int defenderToMove(Colour strong);
+// 1 when the side to move is the weaker one.
+int defenderToMove(const Position& pos, Colour strong);
 
 // The recognizers' work for four pieces or fewer; isRecognizedDraw without its first test.
-int recognizeFewPieceDraw();
+int recognizeFewPieceDraw(const Position& pos);
 // 1 when the position after a move is a draw the search need not look into. Called at every
 // node, so the test that rules almost every position out is kept inline.
-inline int isRecognizedDraw() {
-    return position.pieceTotal > 4 ? 0 : recognizeFewPieceDraw();
+inline int isRecognizedDraw(const Position& pos) {
+    return pos.pieceTotal > 4 ? 0 : recognizeFewPieceDraw(pos);
 }
 // The rules work on a list in the strong colour's frame; each returns 1 for a draw.
 int drawKPK(const PieceSquares& list, int defenderMoves);

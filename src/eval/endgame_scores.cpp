@@ -2,11 +2,11 @@
 
 namespace {
 
-// A rule's value for the strong colour, turned to the view of the colour in sideToMove.
+// A rule's value for the strong colour, turned to the view of the side to move.
 // NO_ENDING_SCORE may come out negated; scoreKnownEnding tests both signs.
-inline int signedValue(int value, Colour strong) {
+inline int signedValue(const Position& pos, int value, Colour strong) {
     if (strong == BLACK) value = -value;
-    if (position.otherSide == WHITE) value = -value;
+    if (pos.sideToMove == BLACK) value = -value;
     return value;
 }
 
@@ -27,8 +27,8 @@ int edgeDistance(Square x) {
     return r < f ? r : f;
 }
 
-int scoreFewPieceEnding(int& scoreOut) {
-    const int total = position.pieceTotal;
+int scoreFewPieceEnding(const Position& pos, int& scoreOut) {
+    const int total = pos.pieceTotal;
     if (total <= 2) {
         scoreOut = 0;
         return 1;
@@ -37,39 +37,39 @@ int scoreFewPieceEnding(int& scoreOut) {
     PieceSquares list;
     if (total == 3) {
         for (Colour s = WHITE; s <= BLACK; ++s) {
-            const int(&count)[8] = position.pieceCount[s];
+            const int(&count)[8] = pos.pieceCount[s];
             if (count[QUEEN] == 1 || count[ROOK] == 1) {
-                collectPieceSquares(list, s);
-                result = signedValue(scoreKXK(list, defenderToMove(s)), s);
+                collectPieceSquares(pos, list, s);
+                result = signedValue(pos, scoreKXK(list, defenderToMove(pos, s)), s);
             }
             if (count[BISHOP] == 1 || count[KNIGHT] == 1) result = 0;
             if (count[PAWN] == 1) {
-                collectPieceSquares(list, s);
-                result = signedValue(scoreKPK(list, defenderToMove(s)), s);
+                collectPieceSquares(pos, list, s);
+                result = signedValue(pos, scoreKPK(list, defenderToMove(pos, s)), s);
             }
         }
     } else if (total == 4) {
         for (Colour s = WHITE; s <= BLACK; ++s) {
-            const int(&count)[8] = position.pieceCount[s];
+            const int(&count)[8] = pos.pieceCount[s];
             if ((count[BISHOP] == 1 || count[KNIGHT] == 1) && count[PAWN] == 1) {
-                collectPieceSquares(list, s);
-                result = signedValue(scoreKMinorPK(list, defenderToMove(s)), s);
+                collectPieceSquares(pos, list, s);
+                result = signedValue(pos, scoreKMinorPK(list, defenderToMove(pos, s)), s);
             }
             if (count[PAWN] == 2) {
-                collectPieceSquares(list, s);
-                result = signedValue(scoreKPPK(list, defenderToMove(s)), s);
+                collectPieceSquares(pos, list, s);
+                result = signedValue(pos, scoreKPPK(list, defenderToMove(pos, s)), s);
             }
         }
     } else if (total == 5) {
-        const int whitePawns = position.pieceCount[WHITE][PAWN];
-        const int blackPawns = position.pieceCount[BLACK][PAWN];
+        const int whitePawns = pos.pieceCount[WHITE][PAWN];
+        const int blackPawns = pos.pieceCount[BLACK][PAWN];
         if (whitePawns == 2 && blackPawns == 1) {
-            collectPieceSquares(list, WHITE);
-            result = signedValue(scoreKPPKP(list, defenderToMove(WHITE)), WHITE);
+            collectPieceSquares(pos, list, WHITE);
+            result = signedValue(pos, scoreKPPKP(list, defenderToMove(pos, WHITE)), WHITE);
         }
         if (blackPawns == 2 && whitePawns == 1) {
-            collectPieceSquares(list, BLACK);
-            result = signedValue(scoreKPPKP(list, defenderToMove(BLACK)), BLACK);
+            collectPieceSquares(pos, list, BLACK);
+            result = signedValue(pos, scoreKPPKP(list, defenderToMove(pos, BLACK)), BLACK);
         }
     } else {
         return 0;

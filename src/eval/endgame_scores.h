@@ -15,11 +15,12 @@ constexpr int BLOCKED_PAWN_ENDING_BASE = 1728;
 // Distance of x from the nearest edge: 0 on the edge, 3 on the four centre squares.
 int edgeDistance(Square x);
 // The scorers' work for five pieces or fewer; scoreKnownEnding without its first test.
-int scoreFewPieceEnding(int& scoreOut);
-// 1 with the score (from the view of sideToMove) in scoreOut, or 0 when no rule applies.
-// Called at every stand pat, so the test that rules almost every position out is kept inline.
-inline int scoreKnownEnding(int& scoreOut) {
-    return position.pieceTotal > 5 ? 0 : scoreFewPieceEnding(scoreOut);
+int scoreFewPieceEnding(const Position& pos, int& scoreOut);
+// 1 with the score (from the view of the side to move) in scoreOut, or 0 when no rule
+// applies. Called at every stand pat, so the test that rules almost every position out is kept
+// inline.
+inline int scoreKnownEnding(const Position& pos, int& scoreOut) {
+    return pos.pieceTotal > 5 ? 0 : scoreFewPieceEnding(pos, scoreOut);
 }
 
 // The rules take a list in the strong colour's frame and return the strong colour's value,

@@ -1,7 +1,7 @@
 #include "eval/eval_command.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "board/hash_keys.h"
 #include "board/make_move.h"
@@ -14,34 +14,30 @@ namespace {
 // Bytes of the joined position text, as for any text buffer of the front end.
 constexpr size_t POSITION_TEXT_BYTES = 16384;
 
-// Appends the arguments joined by blanks; text that does not fit is cut off.
-void joinArguments(int argc, char** argv, int first, char* text, size_t size) {
-    size_t used = 0;
-    text[0] = '\0';
+// The arguments joined by blanks; text that does not fit is cut off.
+std::string joinArguments(int argc, char** argv, int first) {
+    std::string text;
     for (int i = first; i < argc; ++i) {
-        const int written =
-            std::snprintf(text + used, size - used, "%s%s", used > 0 ? " " : "", argv[i]);
-        if (written < 0 || static_cast<size_t>(written) >= size - used) break;
-        used += static_cast<size_t>(written);
+        if (!text.empty()) text += ' ';
+        text += argv[i];
     }
+    if (text.size() >= POSITION_TEXT_BYTES) text.resize(POSITION_TEXT_BYTES - 1);
+    return text;
 }
 
 } // namespace
 
-void viewFromHorizon(HorizonView& view) {
-    const Colour us = position.sideToMove;
+void viewFromHorizon(const Position& pos, HorizonView& view) {
+    const Colour us = pos.sideToMove;
     view.material = 0;
     for (PieceCode p = QUEEN; p <= PAWN; ++p)
-        view.material +=
-            PieceValue[p] * (position.pieceCount[us][p] - position.pieceCount[us ^ 1][p]);
+        view.material += PieceValue[p] * (pos.pieceCount[us][p] - pos.pieceCount[us ^ 1][p]);
 
-    swapSides();
-    view.positional = -evaluatePositionDetailed(view.breakdown);
+    view.positional = evaluatePositionDetailed(pos, view.breakdown);
     int ending = 0;
-    view.hasEnding = scoreKnownEnding(ending);
-    view.ending = view.hasEnding ? -ending : 0;
-    view.draw = isRecognizedDraw();
-    swapSides();
+    view.hasEnding = scoreKnownEnding(pos, ending);
+    view.ending = view.hasEnding ? ending : 0;
+    view.draw = isRecognizedDraw(pos);
 
     view.staticScore =
         clampStaticScore(view.hasEnding ? view.ending : view.material + view.positional);
@@ -55,30 +51,23 @@ void formatEvalLine(const HorizonView& view, char* buffer, size_t size) {
 }
 
 int runEvalCommand(int argc, char** argv) {
-    static char text[POSITION_TEXT_BYTES];
-    if (argc > 2)
-        joinArguments(argc, argv, 2, text, sizeof text);
-    else
-        std::strcpy(text, "startpos");
-
-    resetPosition();
-    handlePosition(text);
-    // A refused set-up leaves the cleared position, which has no kings.
-    if (position.pieceCount[WHITE][KING] != 1 || position.pieceCount[BLACK][KING] != 1) {
-        std::printf("eval: no position set up from \"%s\"\n", text);
+    const std::string text = argc > 2 ? joinArguments(argc, argv, 2) : "startpos";
+    Position pos;
+    if (!setUpPosition(pos, text.c_str())) {
+        std::printf("eval: no position set up from \"%s\"\n", text.c_str());
         return 1;
     }
 
     HorizonView view;
-    viewFromHorizon(view);
+    viewFromHorizon(pos, view);
     const EvalBreakdown& b = view.breakdown;
-    std::printf("position %s, %s to move\n", text,
-                position.sideToMove == WHITE ? "white" : "black");
+    std::printf("position %s, %s to move\n", text.c_str(),
+                pos.sideToMove == WHITE ? "white" : "black");
     std::printf("middlegame white %d black %d total %d\n", b.middlegame[WHITE], b.middlegame[BLACK],
                 b.middlegame[WHITE] - b.middlegame[BLACK]);
     std::printf("endgame white %d black %d total %d\n", b.endgame[WHITE], b.endgame[BLACK],
                 b.endgame[WHITE] - b.endgame[BLACK]);
-    std::printf("phase %d (non-pawn material %d of %d)\n", b.phase, position.nonPawnMaterial,
+    std::printf("phase %d (non-pawn material %d of %d)\n", b.phase, pos.nonPawnMaterial,
                 PhaseMaterialFull);
     std::printf("material %d\n", view.material);
     char line[160];

@@ -117,10 +117,10 @@ struct PawnFiles {
 };
 
 // Both sums of one colour, from that colour's own view.
-ALWAYS_INLINE Packed colourSums(Colour c, const SquareSet (&own)[2],
+ALWAYS_INLINE Packed colourSums(const Position& pos, Colour c, const SquareSet (&own)[2],
                                 const PawnFiles (&pawnFiles)[2]) {
-    const SquareSet(&sets)[8] = position.pieceSets[c];
-    const int(&count)[8] = position.pieceCount[c];
+    const SquareSet(&sets)[8] = pos.pieceSets[c];
+    const int(&count)[8] = pos.pieceCount[c];
     const SquareSet occupied = own[WHITE] | own[BLACK];
     const SquareSet open = ~own[c];
 
@@ -173,28 +173,29 @@ ALWAYS_INLINE Packed colourSums(Colour c, const SquareSet (&own)[2],
     // Heavy pieces on the seventh only count while the other side still has something there:
     // a pawn on its second rank or its king on its back rank.
     const Colour o = c ^ 1;
-    if (rankFiles(o, PAWN, 1) != 0 || rankFiles(o, KING, 0) != 0) {
-        sums += weightOf(TERM_ROOK_ON_SEVENTH) * std::popcount(rankFiles(c, ROOK, 6));
-        sums += weightOf(TERM_QUEEN_ON_SEVENTH) * std::popcount(rankFiles(c, QUEEN, 6));
+    if (rankFiles(pos, o, PAWN, 1) != 0 || rankFiles(pos, o, KING, 0) != 0) {
+        sums += weightOf(TERM_ROOK_ON_SEVENTH) * std::popcount(rankFiles(pos, c, ROOK, 6));
+        sums += weightOf(TERM_QUEEN_ON_SEVENTH) * std::popcount(rankFiles(pos, c, QUEEN, 6));
     }
 
     // The side to move changes at every node, so no branch could foresee this one.
-    sums += weightOf(TERM_TEMPO) * (c == position.otherSide);
+    sums += weightOf(TERM_TEMPO) * (c == pos.sideToMove);
     return sums;
 }
 
 // The one evaluation; the breakdown is filled only in the detailed instance.
-template <bool Detailed> ALWAYS_INLINE int taperedScore(EvalBreakdown* breakdown) {
+template <bool Detailed>
+ALWAYS_INLINE int taperedScore(const Position& pos, EvalBreakdown* breakdown) {
     // Both colours' squares first: every mobility count needs the other colour's too. Black's
     // are the occupied squares that are not white's.
-    const uint64_t(&whiteSets)[8] = position.pieceSets[WHITE];
+    const uint64_t(&whiteSets)[8] = pos.pieceSets[WHITE];
     SquareSet own[2];
     own[WHITE] = whiteSets[KING] | whiteSets[QUEEN] | whiteSets[ROOK] | whiteSets[BISHOP] |
                  whiteSets[KNIGHT] | whiteSets[PAWN];
-    own[BLACK] = position.occupied ^ own[WHITE];
+    own[BLACK] = pos.occupied ^ own[WHITE];
     PawnFiles pawnFiles[2];
     for (Colour c = WHITE; c <= BLACK; ++c) {
-        const SquareSet pawns = position.pieceSets[c][PAWN];
+        const SquareSet pawns = pos.pieceSets[c][PAWN];
         // A file is doubled when one of its pawns has another of the colour anywhere below.
         SquareSet above = pawns << 8;
         above |= above << 8;
@@ -203,14 +204,14 @@ template <bool Detailed> ALWAYS_INLINE int taperedScore(EvalBreakdown* breakdown
         pawnFiles[c] = {pawns, filesOf(pawns), filesOf(pawns & above)};
     }
 
-    const Packed white = colourSums(WHITE, own, pawnFiles);
-    const Packed black = colourSums(BLACK, own, pawnFiles);
+    const Packed white = colourSums(pos, WHITE, own, pawnFiles);
+    const Packed black = colourSums(pos, BLACK, own, pawnFiles);
     const int mg = middlegameOf(white - black);
     const int eg = endgameOf(white - black);
-    const int phase = position.nonPawnMaterial * 256 / PhaseMaterialFull;
+    const int phase = pos.nonPawnMaterial * 256 / PhaseMaterialFull;
     int score = (phase * mg + (256 - phase) * eg) / 256;
     // Negated for black by multiplying: the side to move alternates too often to predict.
-    score *= 1 - 2 * position.sideToMove;
+    score *= 1 - 2 * pos.sideToMove;
     if constexpr (Detailed) {
         breakdown->middlegame[WHITE] = middlegameOf(white);
         breakdown->middlegame[BLACK] = middlegameOf(black);
@@ -224,10 +225,10 @@ template <bool Detailed> ALWAYS_INLINE int taperedScore(EvalBreakdown* breakdown
 
 } // namespace
 
-int evaluatePosition() {
-    return taperedScore<false>(nullptr);
+int evaluatePosition(const Position& pos) {
+    return taperedScore<false>(pos, nullptr);
 }
 
-int evaluatePositionDetailed(EvalBreakdown& breakdown) {
-    return taperedScore<true>(&breakdown);
+int evaluatePositionDetailed(const Position& pos, EvalBreakdown& breakdown) {
+    return taperedScore<true>(pos, &breakdown);
 }

@@ -51,10 +51,10 @@ struct EvalBreakdown {
     int middlegame[2]; // per colour, before black's are negated
     int endgame[2];
     int phase; // nonPawnMaterial * 256 / PhaseMaterialFull, not clamped
-    int score; // the result, from the view of sideToMove
+    int score; // the result, from the view of the side to move
 };
 
-// The positional score from the view of the colour in sideToMove; tempo to otherSide.
-int evaluatePosition();
+// The positional score from the view of the side to move, whose tempo it counts.
+int evaluatePosition(const Position& pos);
 // The same evaluation, also filling the breakdown.
-int evaluatePositionDetailed(EvalBreakdown& breakdown);
+int evaluatePositionDetailed(const Position& pos, EvalBreakdown& breakdown);

@@ -1,12 +1,15 @@
-// The command handlers: identification, options, "go", table preparation, quit.
+// The command handlers: identification, options, "position", "go", table preparation, quit.
+// Each works on the process's engine (theEngine()).
 #pragma once
-
-extern int hashMegabytes; // the "Hash" option, in megabytes; main thread only
-extern int threadCount;   // the "Threads" option, 1..MAX_THREADS; main thread only
 
 void handleUci();
 void handleSetOption();
 void handleIsReady();
+void handlePosition(const char* argumentText);
 void handleGo();
+// The final report of the search that has ended, "info" line and "bestmove" with its ponder
+// move (kind 0, main thread); or, during a search, the published best move alone (kind 1,
+// either thread).
+void handleBestMove(int kind);
 void handleQuit();
 void handleUciNewGame();

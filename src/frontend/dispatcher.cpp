@@ -2,9 +2,9 @@
 
 #include <atomic>
 
+#include "frontend/engine.h"
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
-#include "search/search_limits.h"
 #include "support/log_book.h"
 #include "support/text_utils.h"
 
@@ -29,7 +29,7 @@ static void runGo() {
     // reader's "ponderhit": either we see infiniteSearch cleared, or the reader sees the
     // search over and hands "ponderhit" to the slot.
     searchRunning.store(0, std::memory_order_seq_cst);
-    if (searchState.infiniteSearch.load(std::memory_order_seq_cst) == 0 &&
+    if (theEngine().shared.infiniteSearch.load(std::memory_order_seq_cst) == 0 &&
         bestMoveOwed.exchange(0) == 1)
         engineCallbacks.onBestMove(0);
 }

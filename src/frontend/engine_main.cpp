@@ -6,23 +6,19 @@
 
 #include "board/hash_keys.h"
 #include "board/perft.h"
-#include "board/position.h"
-#include "board/position_setup.h"
 #include "eval/eval_command.h"
+#include "frontend/bench.h"
 #include "frontend/command_handlers.h"
 #include "frontend/dispatcher.h"
+#include "frontend/engine.h"
 #include "frontend/frontend_state.h"
-#include "frontend/gui_output.h"
 #include "frontend/input_reader.h"
-#include "search/bench.h"
-#include "search/search_limits.h"
-#include "search/search_output.h"
-#include "search/search_report.h"
 #include "support/platform.h"
+#include "support/version.h"
 
 namespace {
 
-constexpr char VERSION_TEXT[] = "Morvek 4.25";
+constexpr const char* VERSION_TEXT = ENGINE_NAME_VERSION;
 
 constexpr char USAGE_TEXT[] = "usage: morvek [MODE [ARGUMENTS...]]\n"
                               "\n"
@@ -40,11 +36,6 @@ constexpr char USAGE_TEXT[] = "usage: morvek [MODE [ARGUMENTS...]]\n"
                               "POSITION is what follows \"position\" in UCI, for example\n"
                               "  startpos moves e2e4   or   fen <FEN> [moves ...]\n";
 
-// The search's lines go out the one way protocol lines leave the engine.
-void sendSearchLineToGui(const char* line) {
-    sendToGui("%s", line);
-}
-
 // Standard input has ended and every command handed over has run: finish as "quit" does.
 int finishAfterEndOfInput() {
     if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(0);
@@ -56,22 +47,22 @@ int runUciLoop() {
     std::setbuf(stdout, nullptr);
     std::setbuf(stdin, nullptr);
     // A "go" before any "position" or "isready" still searches a real position.
-    resetPosition();
+    Engine& engine = theEngine();
     handlePosition("startpos");
 
     searchRunning.store(0, std::memory_order_release);
     releaseCommandSlot();
     registerEngineCallbacks();
-    searchOutput = sendSearchLineToGui;
     startThread(inputReaderThread, nullptr);
 
+    const std::atomic<int>& inputClosed = engine.shared.inputClosed;
     for (;;) {
         if (dispatchCommand() == 0) return 0;
         // inputClosed first: the reader hands over its last line before it marks the end.
         if (inputClosed.load(std::memory_order_acquire) == 1 &&
             commandSlot.pending.load(std::memory_order_acquire) == 0)
             return finishAfterEndOfInput();
-        waitForCommandOrEnd();
+        waitForCommandOrEnd(inputClosed);
     }
 }
 
@@ -79,7 +70,7 @@ int runUciLoop() {
 
 void registerEngineCallbacks() {
     engineCallbacks.onGo = handleGo;
-    engineCallbacks.onBestMove = reportBestMove;
+    engineCallbacks.onBestMove = handleBestMove;
     engineCallbacks.onIsReady = handleIsReady;
     engineCallbacks.onPosition = handlePosition;
     engineCallbacks.onQuit = handleQuit;

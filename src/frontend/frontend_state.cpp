@@ -3,8 +3,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "search/search_limits.h"
-
 CommandSlot commandSlot;
 std::atomic<int> searchRunning{0};
 std::atomic<int> bestMoveOwed{0};
@@ -36,9 +34,9 @@ void wakeMainThread() {
     wakeTheOther();
 }
 
-void waitForCommandOrEnd() {
+void waitForCommandOrEnd(const std::atomic<int>& inputClosed) {
     std::unique_lock<std::mutex> lock(handOffMutex);
-    handOffChanged.wait(lock, [] {
+    handOffChanged.wait(lock, [&inputClosed] {
         return commandSlot.pending.load(std::memory_order_acquire) != 0 ||
                inputClosed.load(std::memory_order_acquire) != 0;
     });

@@ -1,6 +1,6 @@
 // State shared by the reader thread and the main thread: the command slot, the front-end
 // flags and the engine's callbacks. The search's own flags (stop, infinite, end of input) live
-// in search/search_limits.h, debug mode in support/log_book.h.
+// in the engine's SearchShared (search/shared_state.h), debug mode in support/log_book.h.
 #pragma once
 
 #include <atomic>
@@ -25,9 +25,9 @@ extern CommandSlot commandSlot;
 // the slot back.
 void handOverCommand();
 void releaseCommandSlot();
-// The main thread sleeps until a command waits or standard input has ended; the reader sleeps
-// until the slot is free again.
-void waitForCommandOrEnd();
+// The main thread sleeps until a command waits or inputClosed (the end of standard input) is
+// set; the reader sleeps until the slot is free again.
+void waitForCommandOrEnd(const std::atomic<int>& inputClosed);
 void waitForFreeSlot();
 // Wakes the main thread after inputClosed has been set.
 void wakeMainThread();

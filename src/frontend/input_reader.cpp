@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "frontend/dispatcher.h"
+#include "frontend/engine.h"
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
 #include "frontend/line_normaliser.h"
-#include "search/search_limits.h"
 #include "support/log_book.h"
 #include "support/platform.h"
 #include "support/text_utils.h"
@@ -17,6 +17,7 @@
 // A line that arrives while a search runs: answered here, or it stops the search and waits in
 // the slot. The slot is free on entry and holds the line.
 static void handleDuringSearch(const char* word, const char* argument) {
+    SearchShared& search = theEngine().shared;
     if (debugMode.load(std::memory_order_acquire) == 1)
         writeLog("Processing while thinking: \"%s\" \"%s\"", word, argument);
     if (equalsIgnoringCase(word, "debug")) {
@@ -27,13 +28,13 @@ static void handleDuringSearch(const char* word, const char* argument) {
         // The search may have ended by itself just before, with the dispatcher seeing it still
         // pondering; then the "ponderhit" row of the dispatcher must send the owed answer.
         // Both sides use the single total order of seq_cst, so one sees the other's store.
-        searchState.infiniteSearch.store(0, std::memory_order_seq_cst);
+        search.infiniteSearch.store(0, std::memory_order_seq_cst);
         if (searchRunning.load(std::memory_order_seq_cst) == 0) handOverCommand();
     } else if (equalsIgnoringCase(word, "stop")) {
-        searchState.stopRequested.store(1, std::memory_order_release);
+        search.stopRequested.store(1, std::memory_order_release);
         if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(1);
     } else {
-        searchState.stopRequested.store(1, std::memory_order_release);
+        search.stopRequested.store(1, std::memory_order_release);
         handOverCommand();
     }
 }
@@ -60,11 +61,12 @@ static void handOver(const std::string& line) {
 // Standard input is gone: an infinite or ponder search would wait forever for "stop", so it
 // is stopped; the main loop then finishes what was handed over and ends as after "quit".
 static void endOfInput() {
-    inputClosed.store(1, std::memory_order_release);
+    SearchShared& search = theEngine().shared;
+    search.inputClosed.store(1, std::memory_order_release);
     wakeMainThread();
     if (searchRunning.load(std::memory_order_acquire) == 1 &&
-        searchState.infiniteSearch.load(std::memory_order_acquire) == 1)
-        searchState.stopRequested.store(1, std::memory_order_release);
+        search.infiniteSearch.load(std::memory_order_acquire) == 1)
+        search.stopRequested.store(1, std::memory_order_release);
 }
 
 int inputReaderThread(void*) {

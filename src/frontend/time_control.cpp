@@ -10,15 +10,14 @@
 #include "search/scores.h"
 #include "support/text_utils.h"
 
-int moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
-
 // The number behind a key found anywhere in the text (exact bytes), 0 when the key is absent.
 static int valueBehindKey(const char* text, const char* key) {
     const char* at = findText(text, key);
     return at == nullptr ? 0 : readDecimal(at + std::strlen(key));
 }
 
-void parseGoLimits(const char* goArguments, char sideLetter, SearchLimits& limits) {
+void parseGoLimits(const char* goArguments, char sideLetter, int moveOverheadMs,
+                   SearchLimits& limits) {
     char key[16];
     std::snprintf(key, sizeof key, "%ctime ", sideLetter);
     int64_t time = valueBehindKey(goArguments, key);
@@ -95,7 +94,7 @@ void parseUciLimits(const char* goArguments, char sideLetter, SearchLimits& limi
     limits.clockLimited = (given == 0 || findText(goArguments, key) != nullptr) ? 1 : 0;
 }
 
-void parseSearchMoves(const char* goArguments, SearchLimits& limits) {
+void parseSearchMoves(const char* goArguments, Position& pos, SearchLimits& limits) {
     limits.searchMoveCount = 0;
     const char* at = goArguments;
     bool listing = false;
@@ -115,7 +114,7 @@ void parseSearchMoves(const char* goArguments, SearchLimits& limits) {
         std::memcpy(token, start, length);
         token[length] = '\0';
         Move move = NO_MOVE;
-        const TextMoveResult result = readTextMove(token, move);
+        const TextMoveResult result = readTextMove(pos, token, move);
         if (result == TextMoveResult::Malformed) break;
         if (result == TextMoveResult::Played && limits.searchMoveCount < MAX_MOVES)
             limits.searchMoves[limits.searchMoveCount++] = move;

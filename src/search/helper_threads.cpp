@@ -1,89 +1,88 @@
 #include "search/helper_threads.h"
 
-#include <condition_variable>
-#include <cstdint>
-#include <cstdio>
-#include <mutex>
-
-#include "board/position.h"
 #include "board/position_check.h"
-#include "search/search_limits.h"
 #include "support/platform.h"
 
-namespace {
+HelperPool::~HelperPool() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ending_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return alive_ == 0; });
+}
 
-// Made once and never destroyed: helpers wait on them while the process exits.
-std::mutex& poolMutex = *new std::mutex;
-std::condition_variable& poolChanged = *new std::condition_variable;
+int HelperPool::threadMain(void* helperWord) {
+    Helper& helper = *static_cast<Helper*>(helperWord);
+    helper.pool->serve(helper);
+    return 0;
+}
 
-// All of these under poolMutex.
-int helpersStarted = 0;    // threads running helperMain
-int helpersWanted = 0;     // helpers taking part in the current search: indexes 0..wanted-1
-int helpersBusy = 0;       // of those, the ones still searching
-uint64_t searchNumber = 0; // counts the searches helpers were started for
-void (*helperSearch)(int index) = nullptr; // what a helper runs once it has the position
-Position rootSnapshot;                     // the main thread's position at the start of the search
-char positionReports[MAX_THREADS][160];
-
-int helperMain(void* indexWord) {
-    const auto index = static_cast<int>(reinterpret_cast<intptr_t>(indexWord));
-    isHelperThread = 1;
+void HelperPool::serve(Helper& helper) {
+    Search& search = *helper.search;
+    search.isHelper = true;
     uint64_t seen = 0;
     for (;;) {
         {
-            std::unique_lock<std::mutex> lock(poolMutex);
-            poolChanged.wait(lock, [&] { return searchNumber != seen; });
-            seen = searchNumber;
-            if (index >= helpersWanted) continue;
-            position = rootSnapshot;
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return ending_ || searchNumber_ != seen; });
+            if (ending_) {
+                // The last touch of the pool: its destructor waits for it under the lock.
+                --alive_;
+                changed_.notify_all();
+                return;
+            }
+            seen = searchNumber_;
+            if (helper.index >= wanted_) continue;
+            search.pos = root_;
         }
-        position.stackTop = &position.moveStack[ROOT_SLOT];
-        helperSearch(index);
-        helperNodes.fetch_add(nodeCount.low, std::memory_order_relaxed);
+        search.pos.stackTop = &search.pos.moveStack[ROOT_SLOT];
+        search_(search, helper.index);
+        shared_.helperNodes.fetch_add(search.nodeCount.low, std::memory_order_relaxed);
 
-        const char* report = position.stackTop != &position.moveStack[ROOT_SLOT]
+        std::string report = search.pos.stackTop != &search.pos.moveStack[ROOT_SLOT]
                                  ? "the move stack is not back at the root"
-                                 : checkPositionConsistency();
+                                 : checkPositionConsistency(search.pos);
         {
-            std::lock_guard<std::mutex> lock(poolMutex);
-            std::snprintf(positionReports[index], sizeof positionReports[index], "%s", report);
-            --helpersBusy;
+            std::lock_guard<std::mutex> lock(mutex_);
+            helper.positionReport = std::move(report);
+            --busy_;
+            changed_.notify_all();
         }
-        poolChanged.notify_all();
     }
 }
 
-} // namespace
-
-int startHelpers(int count, void (*search)(int index)) {
+int HelperPool::start(int count, const Position& root, HelperSearch search) {
     if (count > MAX_THREADS - 1) count = MAX_THREADS - 1;
-    while (helpersStarted < count &&
-           startWorkerThread(helperMain, reinterpret_cast<void*>(intptr_t{helpersStarted}),
-                             HELPER_STACK_BYTES))
-        ++helpersStarted;
-    if (count > helpersStarted) count = helpersStarted;
     {
-        std::lock_guard<std::mutex> lock(poolMutex);
-        rootSnapshot = position;
-        helperSearch = search;
-        helpersWanted = count;
-        helpersBusy = count;
-        ++searchNumber;
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (static_cast<int>(helpers_.size()) < count) {
+            auto helper = std::make_unique<Helper>(Helper{this, static_cast<int>(helpers_.size()),
+                                                          std::make_unique<Search>(shared_), ""});
+            if (!startWorkerThread(threadMain, helper.get(), HELPER_STACK_BYTES)) break;
+            helpers_.push_back(std::move(helper));
+            ++alive_;
+        }
+        if (count > static_cast<int>(helpers_.size())) count = static_cast<int>(helpers_.size());
+        root_ = root;
+        search_ = search;
+        wanted_ = count;
+        busy_ = count;
+        ++searchNumber_;
     }
-    poolChanged.notify_all();
+    changed_.notify_all();
     return count;
 }
 
-void waitForHelpers() {
-    std::unique_lock<std::mutex> lock(poolMutex);
-    poolChanged.wait(lock, [] { return helpersBusy == 0; });
+void HelperPool::wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return busy_ == 0; });
 }
 
-const char* helperPositionReport(int index) {
-    return positionReports[index];
+std::string HelperPool::positionReport(int index) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return helpers_[static_cast<size_t>(index)]->positionReport;
 }
 
-int helperThreadCount() {
-    std::lock_guard<std::mutex> lock(poolMutex);
-    return helpersStarted;
+int HelperPool::threadCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(helpers_.size());
 }

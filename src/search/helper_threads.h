@@ -4,26 +4,67 @@
 // send nothing and decide nothing; the main thread reports, stops the search and answers.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
-#include "support/thread_state.h"
+#include "search/search.h"
 
-// Threads a search may use, the main thread included: one where the search state cannot be
-// per thread. The 32-bit build keeps the stacks and the per-thread state of all of them well
-// inside its address space.
-constexpr int MAX_THREADS = !PER_THREAD_SEARCH_STATE ? 1 : sizeof(void*) == 4 ? 16 : 64;
+// Threads a search may use, the main thread included. The 32-bit builds keep the stacks and the
+// search objects of all of them well inside their address space.
+constexpr int MAX_THREADS = sizeof(void*) == 4 ? 16 : 64;
 // The helpers' recursion is bounded by the 62 plies of the search, a few hundred bytes each
 // (a few kilobytes in sanitizer builds); 4 MiB leaves a wide margin.
 constexpr size_t HELPER_STACK_BYTES = size_t{4} << 20;
 
-// Main thread: starts count helpers on a copy of the current position (starting threads as
-// needed); each runs search(its index) on its own thread. Returns how many really search.
-int startHelpers(int count, void (*search)(int index));
-// Main thread: waits until every helper of the current search has ended; the caller has set
-// stopRequested.
-void waitForHelpers();
-// The position check each helper made of its own position after its last search; "" when
-// intact. Main thread, after waitForHelpers.
-const char* helperPositionReport(int index);
-// Helpers started so far (they wait between searches).
-int helperThreadCount();
+// The threads that help the searches of one SearchShared, each with its own Search object.
+// Threads are started as searches first need them and wait between searches; the pool's
+// destructor ends them.
+class HelperPool {
+  public:
+    using HelperSearch = void (*)(Search& search, int index);
+
+    explicit HelperPool(SearchShared& shared) : shared_(shared) {}
+    ~HelperPool();
+    HelperPool(const HelperPool&) = delete;
+    HelperPool& operator=(const HelperPool&) = delete;
+
+    // Main thread: starts count helpers on copies of root (starting threads as needed); each
+    // runs search(its Search, its index) on its own thread. Returns how many really search.
+    int start(int count, const Position& root, HelperSearch search);
+    // Main thread: waits until every helper of the current search has ended; the caller has set
+    // stopRequested.
+    void wait();
+    // The position check each helper made of its own position after its last search; "" when
+    // intact. Main thread, after wait.
+    std::string positionReport(int index);
+    // Helpers started so far.
+    int threadCount();
+
+  private:
+    struct Helper {
+        HelperPool* pool;
+        int index;
+        std::unique_ptr<Search> search;
+        std::string positionReport;
+    };
+    static int threadMain(void* helperWord);
+    void serve(Helper& helper);
+
+    SearchShared& shared_;
+    // All of these under mutex_.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::unique_ptr<Helper>> helpers_; // one per started thread
+    int alive_ = 0;                                // threads still in threadMain
+    int wanted_ = 0;            // helpers taking part in the current search: indexes 0..wanted-1
+    int busy_ = 0;              // of those, the ones still searching
+    uint64_t searchNumber_ = 0; // counts the searches helpers were started for
+    bool ending_ = false;       // the destructor asks every thread to end
+    HelperSearch search_ = nullptr;
+    Position root_; // the main thread's position at the start of the search
+};

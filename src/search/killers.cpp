@@ -1,20 +1,17 @@
 #include "search/killers.h"
-#include "support/thread_state.h"
-
-constinit SEARCH_THREAD_LOCAL Move killerLists[SEARCH_FRAMES][KILLER_SLOTS]{};
 
 // Words that never enter a killer list: captures, special moves and the two markers.
 static constexpr Move NOT_A_KILLER = 0x0E0000 | MOVE_SPECIAL_BITS | NULL_MOVE | NO_MOVE;
 
-void clearKillerLists() {
-    for (auto& list : killerLists)
+void KillerLists::clear() {
+    for (auto& list : slots)
         for (Move& slot : list) slot = NO_MOVE;
 }
 
-void pushKiller(Move move, int atPly) {
+void KillerLists::push(Move move, int atPly) {
     if (move & NOT_A_KILLER) return;
     if (atPly < 0 || atPly > MAX_PLY) return;
-    Move* list = killerLists[atPly];
+    Move* list = slots[atPly];
     int j = KILLER_SLOTS - 1;
     for (int k = 0; k < KILLER_SLOTS; ++k) {
         if (list[k] == move) {

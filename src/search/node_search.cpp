@@ -1,10 +1,8 @@
 #include "search/node_search.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "board/attacks.h"
 #include "board/history_draw.h"
@@ -15,18 +13,18 @@
 #include "eval/evaluation.h"
 #include "search/busy_moves.h"
 #include "search/killers.h"
-#include "search/search_limits.h"
+#include "search/move_lookup.h"
 #include "search/trans_table.h"
-#include "support/thread_state.h"
-
-constinit SEARCH_THREAD_LOCAL SearchFrame searchFrames[SEARCH_FRAMES]{};
-constinit SEARCH_THREAD_LOCAL int ply{};
-constinit SEARCH_THREAD_LOCAL int selDepth{};
 
 namespace {
 
 // Futility margin: one pawn.
 constexpr int FUTILITY_MARGIN = 256;
+
+// A child of more than this depth is searched at half its depth first, with the same window:
+// that search leaves its best line in the line the full search is offered, so the full search
+// tries that move first, and its table entries order the moves below.
+constexpr int HALF_DEPTH_FIRST_ABOVE = 4;
 
 // Both keep the arrays' bounds even for a line that fills every index.
 inline void copyOfferedLine(const Move* from, Move* to, int first) {
@@ -43,94 +41,60 @@ inline void copyFoundLine(const Move* from, Move* to, int first) {
 }
 
 // Exit paths of tryMove and tryNullMove: take the move back, hand the result on.
-inline int takeBack(MoveStackEntry* slot, int result) {
-    unmakeMove(slot);
+inline int takeBack(Position& pos, MoveStackEntry* slot, int result) {
+    unmakeMove(pos, slot);
     return result;
 }
 
-// The node's stages, as tryMove sees them in the frame.
-constexpr int16_t STAGE_NULL = 0;
-constexpr int16_t STAGE_PRINCIPAL = 1;
-constexpr int16_t STAGE_HASH = 2;
-constexpr int16_t STAGE_CAPTURE = 3;
-constexpr int16_t STAGE_KILLER = 4;
-constexpr int16_t STAGE_REST = 5;
-
-inline int tryMoveInline(SearchFrame& frame);
+inline int tryMoveInline(Search& s, SearchFrame& frame);
 
 // One of moveExtension's reasons, which a plain move can have too.
-inline bool pushesPawnToSeventh(Move move) {
-    return movedPiece(move) == PAWN && relativeRank(moveTo(move), position.sideToMove) == 6;
+inline bool pushesPawnToSeventh(Move move, Colour mover) {
+    return movedPiece(move) == PAWN && relativeRank(moveTo(move), mover) == 6;
 }
 
-inline int tryAt(SearchFrame& frame, Move move, int16_t stage) {
-    position.stackTop->move = move;
+inline int tryAt(Search& s, SearchFrame& frame, Move move, MoveStage stage) {
+    s.pos.stackTop->move = move;
     frame.stage = stage;
-    return tryMoveInline(frame);
+    return tryMoveInline(s, frame);
 }
 
 // Tries a list entry and marks it tried.
-inline int tryEntry(SearchFrame& frame, int index, int16_t stage) {
-    const int result = tryAt(frame, frame.moveList.moves[index], stage);
+inline int tryEntry(Search& s, SearchFrame& frame, int index, MoveStage stage) {
+    const int result = tryAt(s, frame, frame.moveList.moves[index], stage);
     frame.moveList.moves[index] = NO_MOVE;
     return result;
 }
 
 // Called before the move is made: whether leavesKingSafe passes it. The root's moves are tried
 // without searchNode and always take the full test.
-inline bool passesWithoutTest(SearchFrame& frame, Move move) {
-    if (ply == 0) return false;
+inline bool passesWithoutTest(Search& s, SearchFrame& frame, Move move) {
+    if (s.ply == 0) return false;
     if (!frame.exposingKnown) {
-        frame.exposing = exposingSquares(position.otherSide, kingSquare(position.sideToMove));
+        const Position& pos = s.pos;
+        frame.exposing = exposingSquares(pos, pos.otherSide(), kingSquare(pos, pos.sideToMove));
         frame.exposingKnown = true;
     }
     return leavesKingSafe(move, frame.exposing);
 }
 
-// The first index from `first` on that holds move, or list.count when none does. The entries
-// are compared eight at a time without a branch each; the eight may reach past the count (the
-// list has room for it), and a match there counts as none.
-inline int findMove(const MoveList& list, int first, Move move) {
-    static_assert(MAX_MOVES % 8 == 0);
-    for (int index = first; index < list.count; index += 8) {
-#if defined(__GNUC__) || defined(__clang__)
-        // Spelled as one vector compare: with the profile, gcc no longer finds it in the loop.
-        using Lanes = Move __attribute__((vector_size(8 * sizeof(Move))));
-        Lanes lanes;
-        std::memcpy(&lanes, &list.moves[index], sizeof lanes);
-        const Lanes bits =
-            reinterpret_cast<Lanes>(lanes == move) & Lanes{1, 2, 4, 8, 16, 32, 64, 128};
-        // The lanes' bits gathered by halves.
-        const auto four = __builtin_shufflevector(bits, bits, 0, 1, 2, 3) |
-                          __builtin_shufflevector(bits, bits, 4, 5, 6, 7);
-        const auto two =
-            __builtin_shufflevector(four, four, 0, 1) | __builtin_shufflevector(four, four, 2, 3);
-        const uint32_t hits = two[0] | two[1];
-#else
-        uint32_t hits = 0;
-        for (int k = 0; k < 8; ++k) hits |= uint32_t{list.moves[index + k] == move} << k;
-#endif
-        if (hits != 0) return std::min(index + std::countr_zero(hits), list.count);
-    }
-    return list.count;
-}
-
 // The last stage while helpers search: a move another thread is searching waits for a second
 // pass, once one move of the node has scored.
-int tryRestDeferringBusy(SearchFrame& frame, int first) {
+int tryRestDeferringBusy(Search& s, SearchFrame& frame, int first) {
     MoveList& list = frame.moveList;
+    BusyMoves& busy = s.shared.busyMoves;
     bool deferred = false;
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = first; i < list.count; ++i) {
             const Move move = list.moves[i];
             if (move == NO_MOVE) continue;
-            if (pass == 0 && frame.best > -MATE_BOUND && moveIsBusy(move)) {
+            if (pass == 0 && frame.best > -MATE_BOUND && moveIsBusy(busy, s.pos, move)) {
                 deferred = true;
                 continue;
             }
-            markBusy(move);
-            const int result = tryEntry(frame, i, STAGE_REST);
-            clearBusy(move);
+            markBusy(busy, s.pos, move);
+            const int result = tryEntry(s, frame, i, MoveStage::Rest);
+            clearBusy(busy, s.pos, move);
             if (result) return 1;
         }
         if (!deferred) break;
@@ -141,25 +105,27 @@ int tryRestDeferringBusy(SearchFrame& frame, int first) {
 // Called before the plain move is made at a node of depth 1 to 3: whether, made, it would
 // neither check nor push a pawn to the seventh (no extension), nor repeat or end fifty plies. A
 // recognised ending needs four pieces or fewer, and a plain move keeps the count.
-inline bool plainMoveIsUneventful(SearchFrame& frame, Move move) {
-    if (pushesPawnToSeventh(move) || position.pieceTotal <= 4) return false;
+inline bool plainMoveIsUneventful(const Position& pos, SearchFrame& frame, Move move) {
+    if (pushesPawnToSeventh(move, pos.sideToMove) || pos.pieceTotal <= 4) return false;
     if (!frame.checkSquaresKnown) {
-        findCheckSquares(frame.checkSquares, position.sideToMove, kingSquare(position.otherSide));
+        findCheckSquares(pos, frame.checkSquares, pos.sideToMove, kingSquare(pos, pos.otherSide()));
         frame.checkSquaresKnown = true;
     }
     if (mayGiveCheck(move, frame.checkSquares)) return false;
-    return !isDrawByHistoryWith(checkKeyAfterPlainMove(move));
+    return !isDrawByHistoryWith(pos, checkKeyAfterPlainMove(pos, move));
 }
 
 #ifdef MORVEK_SLOW_CHECKS
 // Makes the move settled without making it and confirms what plainMoveIsUneventful said of it,
 // and when the settling relied on it, that leavesKingSafe was right to pass it.
-void slowCheckUneventfulMove(SearchFrame& frame, MoveStackEntry* slot, bool legalityUsed) {
-    makeMove(slot);
-    if (legalityUsed) slowCheckPassedMove();
-    const bool extended = moveExtension(frame) != 0;
-    const bool draw = isDrawByHistory() || isRecognizedDraw();
-    unmakeMove(slot);
+void slowCheckUneventfulMove(Search& s, SearchFrame& frame, MoveStackEntry* slot,
+                             bool legalityUsed) {
+    Position& pos = s.pos;
+    makeMove(pos, slot);
+    if (legalityUsed) slowCheckPassedMove(pos);
+    const bool extended = moveExtension(s, frame) != 0;
+    const bool draw = isDrawByHistory(pos) || isRecognizedDraw(pos);
+    unmakeMove(pos, slot);
     if (!extended && !draw) return;
     std::fprintf(stderr, "plain move %06x settled without making it: %s\n", slot->move,
                  extended ? "it is extended" : "it draws");
@@ -172,104 +138,99 @@ inline void strikeOut(MoveList& list, Move move) {
         if (list.moves[i] == move) list.moves[i] = NO_MOVE;
 }
 
+// The node's moves are generated as the stages come to need them: the tactical ones first, so
+// that they fill list.moves[0 .. quietStart), then the quiet ones behind them.
+struct LazyMoves {
+    bool tacticalGenerated = false;
+    bool quietGenerated = false;
+    int quietStart = 0;
+};
+
+inline void generateUpTo(const Position& pos, MoveList& list, LazyMoves& lazy, bool quietToo) {
+    if (!lazy.tacticalGenerated) {
+        generatePromotions(pos, list);
+        generateCaptures(pos, list);
+        lazy.tacticalGenerated = true;
+        lazy.quietStart = list.count;
+    }
+    if (quietToo && !lazy.quietGenerated) {
+        generateQuietMoves(pos, list);
+        lazy.quietGenerated = true;
+    }
+}
+
 } // namespace
 
-// The starting score of a node at the horizon. Called before searchNode swaps the sides, so the
-// scorers still see the side that has just moved in sideToMove: their values are negated for
-// the side to move at the node.
-int standPat(int alpha, int beta, int balance) {
+int standPat(const Position& pos, int alpha, int beta, int balance) {
     int endingScore = 0;
-    if (scoreKnownEnding(endingScore)) return -endingScore;
+    if (scoreKnownEnding(pos, endingScore)) return endingScore;
 
     const int material = -balance;
     if (material - LAZY_MARGIN >= beta) return beta;
     if (material + LAZY_MARGIN <= alpha) return alpha;
-    return clampStaticScore(material - evaluatePosition());
+    return clampStaticScore(material + evaluatePosition(pos));
 }
 
-int searchMoves(SearchFrame& frame) {
+int searchMoves(Search& s, SearchFrame& frame) {
+    Position& pos = s.pos;
     MoveList& list = frame.moveList;
 
-    // null move
-    if (position.pieceTotal > 3 && frame.depth > 1 && frame.beta <= MATE_SCORE) {
-        position.stackTop->move = NULL_MOVE;
-        frame.stage = STAGE_NULL;
-        if (tryNullMove(frame)) return 1;
+    if (pos.pieceTotal > 3 && frame.depth > 1 && frame.beta <= MATE_SCORE) {
+        pos.stackTop->move = NULL_MOVE;
+        frame.stage = MoveStage::Null;
+        if (tryNullMove(s, frame)) return 1;
     }
 
     list.count = 0;
-    bool tacticalGenerated = false;
-    bool quietGenerated = false;
-    // The tactical moves are generated first, so they fill list.moves[0 .. quietStart). Killers
-    // are never tactical, so they are looked for behind it.
-    int quietStart = 0;
+    LazyMoves lazy;
 
-    // principal-variation move, from the previous iteration's line through this position
-    const Move principal = frame.parentLine[ply];
+    const Move principal = frame.parentLine[s.ply];
     if (principal != NO_MOVE) {
-        if (tryAt(frame, principal, STAGE_PRINCIPAL)) return 1;
-        generatePromotions(list);
-        generateCaptures(list);
-        tacticalGenerated = true;
-        quietStart = list.count;
-        if ((principal & MOVE_TACTICAL_BITS) == 0) {
-            generateQuietMoves(list);
-            quietGenerated = true;
-        }
+        if (tryAt(s, frame, principal, MoveStage::Principal)) return 1;
+        generateUpTo(pos, list, lazy, (principal & MOVE_TACTICAL_BITS) == 0);
         strikeOut(list, principal);
     }
 
-    // hash move; not compared with the principal-variation move
+    // not compared with the principal-variation move
     if (frame.depth > 0) {
-        const Move hashMove = transTableMove();
+        const Move hashMove = s.table.bestMove(pos.keys);
         if (hashMove != NULL_MOVE && hashMove != NO_MOVE &&
-            (position.board[moveFrom(hashMove)].piece == movedPiece(hashMove) ||
+            (pos.board[moveFrom(hashMove)].piece == movedPiece(hashMove) ||
              (hashMove & MOVE_PROMOTION)) &&
-            fitsBoard(hashMove)) {
-            if (tryAt(frame, hashMove, STAGE_HASH)) return 1;
-            if (!tacticalGenerated) {
-                generatePromotions(list);
-                generateCaptures(list);
-                tacticalGenerated = true;
-                quietStart = list.count;
-            }
-            if (!quietGenerated && (hashMove & MOVE_TACTICAL_BITS) == 0) {
-                generateQuietMoves(list);
-                quietGenerated = true;
-            }
+            fitsBoard(pos, hashMove)) {
+            if (tryAt(s, frame, hashMove, MoveStage::Hash)) return 1;
+            generateUpTo(pos, list, lazy, (hashMove & MOVE_TACTICAL_BITS) == 0);
             strikeOut(list, hashMove);
         }
     }
 
-    // captures and promotions, recaptures first
-    if (!tacticalGenerated) {
-        generatePromotions(list);
-        generateCaptures(list);
-        quietStart = list.count;
-    }
-    const Move previous = (position.stackTop - 1)->move;
+    generateUpTo(pos, list, lazy, false);
+    const int quietStart = lazy.quietStart;
+    const Move previous = (pos.stackTop - 1)->move;
     if (previous & MOVE_TACTICAL_BITS) {
         const Square target = moveTo(previous);
         for (int i = 0; i < quietStart; ++i) {
             const Move move = list.moves[i];
             if ((move & MOVE_TACTICAL_BITS) && moveTo(move) == target &&
-                tryEntry(frame, i, STAGE_CAPTURE))
+                tryEntry(s, frame, i, MoveStage::Capture))
                 return 1;
         }
     }
     for (int i = 0; i < quietStart; ++i)
-        if ((list.moves[i] & MOVE_TACTICAL_BITS) && tryEntry(frame, i, STAGE_CAPTURE)) return 1;
+        if ((list.moves[i] & MOVE_TACTICAL_BITS) && tryEntry(s, frame, i, MoveStage::Capture))
+            return 1;
 
     if (frame.depth <= 0) return 0;
 
-    // killer moves; a deeper node may push into this ply's list while one is searched
-    if (!quietGenerated) generateQuietMoves(list);
-    const Move* killers = killerLists[ply];
+    // Killers are never tactical, so they are looked for behind the tactical moves. A deeper
+    // node may push into this ply's list while one is searched.
+    generateUpTo(pos, list, lazy, true);
+    const Move* killers = s.killers.slots[s.ply];
     for (int k = 0; k < KILLER_SLOTS;) {
         const Move killer = killers[k];
         // pushes fill the lists from the front, so the first empty slot ends the used part
         if (killer == NO_MOVE) break;
-        if (position.board[moveFrom(killer)].piece != movedPiece(killer)) {
+        if (pos.board[moveFrom(killer)].piece != movedPiece(killer)) {
             ++k;
             continue;
         }
@@ -278,15 +239,15 @@ int searchMoves(SearchFrame& frame) {
             ++k;
             continue;
         }
-        if (tryEntry(frame, index, STAGE_KILLER)) return 1;
+        if (tryEntry(s, frame, index, MoveStage::Killer)) return 1;
         k = killers[k] == killer ? k + 1 : 0;
     }
 
-    // everything left, in generation order; the tactical moves have all been tried
-    if (deferBusyMoves && frame.depth >= DEFER_DEPTH)
-        return tryRestDeferringBusy(frame, quietStart);
+    // the tactical moves have all been tried
+    if (s.shared.deferBusyMoves && frame.depth >= DEFER_DEPTH)
+        return tryRestDeferringBusy(s, frame, quietStart);
     for (int i = quietStart; i < list.count; ++i)
-        if (list.moves[i] != NO_MOVE && tryEntry(frame, i, STAGE_REST)) return 1;
+        if (list.moves[i] != NO_MOVE && tryEntry(s, frame, i, MoveStage::Rest)) return 1;
     return 0;
 }
 
@@ -300,35 +261,38 @@ int materialGain(Move move) {
 
 namespace {
 
-// moveExtension's test, forced inline into tryMove, which asks it for every move it makes.
-[[gnu::always_inline]] inline int extensionOf(SearchFrame& frame) {
+// moveExtension's test, forced inline into tryMove, which asks it for every move it makes. The
+// move is on the board: its mover is otherSide.
+[[gnu::always_inline]] inline int extensionOf(const Search& s, const SearchFrame& frame) {
     if (frame.depth <= 0) return 0;
-    const Move move = position.stackTop->move;
-    const Move previous = (position.stackTop - 1)->move;
+    const Position& pos = s.pos;
+    const Move move = pos.stackTop->move;
+    const Move previous = (pos.stackTop - 1)->move;
 
     // recapture on the square of the previous capture or promotion
     if (moveTo(move) == moveTo(previous) && (previous & MOVE_TACTICAL_BITS) != 0) return 1;
-    if (pushesPawnToSeventh(move)) return 1;
+    if (pushesPawnToSeventh(move, pos.otherSide())) return 1;
     if ((move & MOVE_PROMOTION) && movedPiece(move) == QUEEN) return 1;
-    return isSquareAttacked(position.sideToMove, kingSquare(position.otherSide)) ? 1 : 0;
+    return isSquareAttacked(pos, pos.otherSide(), kingSquare(pos, pos.sideToMove)) ? 1 : 0;
 }
 
 } // namespace
 
-int moveExtension(SearchFrame& frame) {
-    return extensionOf(frame);
+int moveExtension(const Search& s, const SearchFrame& frame) {
+    return extensionOf(s, frame);
 }
 
-int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine) {
-    SearchFrame& frame = searchFrames[ply];
+int searchNode(Search& s, int alpha, int beta, int depth, int balance, Move* parentLine) {
+    Position& pos = s.pos;
+    SearchFrame& frame = s.frames[s.ply];
 
     if (depth <= 0) {
-        frame.best = static_cast<int16_t>(standPat(alpha, beta, balance));
+        frame.best = static_cast<int16_t>(standPat(pos, alpha, beta, balance));
         if (frame.best >= beta) return beta;
         if (frame.best > alpha) alpha = frame.best;
     } else {
-        if (probeTransTable(alpha, beta, depth, frame.best)) return frame.best;
-        frame.best = static_cast<int16_t>(-MATE_SCORE + ply);
+        if (s.table.probe(pos.keys, alpha, beta, depth, frame.best)) return frame.best;
+        frame.best = static_cast<int16_t>(-MATE_SCORE + s.ply);
     }
 
     frame.alpha = static_cast<int16_t>(alpha);
@@ -338,25 +302,23 @@ int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine) {
     frame.balance = static_cast<int16_t>(clampStaticScore(balance));
     frame.parentLine = parentLine;
 
-    swapSides();
     frame.exposingKnown = false;
     frame.checkSquaresKnown = false;
-    searchMoves(frame);
+    searchMoves(s, frame);
 
-    if (!stopIsRequested()) {
+    if (!s.stopIsRequested()) {
         // no move scored: mate when in check, else stalemate
-        if (frame.best == -MATE_SCORE + ply &&
-            !isSquareAttacked(position.otherSide, kingSquare(position.sideToMove)))
+        if (frame.best == -MATE_SCORE + s.ply &&
+            !isSquareAttacked(pos, pos.otherSide(), kingSquare(pos, pos.sideToMove)))
             frame.best = 0;
         if (depth > 0) {
-            const Move bestMove = parentLine[ply];
-            storeTransTable(alpha, beta, depth, frame.best, bestMove);
-            pushKiller(bestMove, ply);
-            pushKiller(bestMove, ply - 2);
-            pushKiller(bestMove, ply + 2);
+            const Move bestMove = parentLine[s.ply];
+            s.table.store(pos.keys, alpha, beta, depth, frame.best, bestMove);
+            s.killers.push(bestMove, s.ply);
+            s.killers.push(bestMove, s.ply - 2);
+            s.killers.push(bestMove, s.ply + 2);
         }
     }
-    swapSides();
 
     if (frame.best >= beta) return beta;
     if (frame.best <= alpha) return alpha;
@@ -366,12 +328,13 @@ int searchNode(int alpha, int beta, int depth, int balance, Move* parentLine) {
 namespace {
 
 // tryMove once neither shortcut applies: makes the move and searches it.
-[[gnu::noinline]] int searchMadeMove(SearchFrame& frame, bool passed);
+[[gnu::noinline]] int searchMadeMove(Search& s, SearchFrame& frame, bool passed);
 
 // The shortcuts settle most moves; they are inlined into the move loop, so that those moves cost
 // no call of the search proper.
-inline int tryMoveInline(SearchFrame& frame) {
-    MoveStackEntry* slot = position.stackTop;
+inline int tryMoveInline(Search& s, SearchFrame& frame) {
+    Position& pos = s.pos;
+    MoveStackEntry* slot = pos.stackTop;
     const Move move = slot->move;
 
     // Both shortcuts need to know the move legal only when it would raise best, so the test
@@ -381,13 +344,13 @@ inline int tryMoveInline(SearchFrame& frame) {
     // than five pieces no draw test can stop it first, so all it can do is raise best to the
     // material balance, and only when legal. That needs no move on the board when best is
     // already as high, or when the move is known to be legal.
-    if (frame.depth <= 0 && (move & MOVE_TACTICAL_BITS) && position.pieceTotal > 5) {
+    if (frame.depth <= 0 && (move & MOVE_TACTICAL_BITS) && pos.pieceTotal > 5) {
         const int balanceAfter = materialGain(move) - frame.balance;
         if (balanceAfter + FUTILITY_MARGIN < frame.alpha &&
-            (frame.best >= balanceAfter || passesWithoutTest(frame, move))) {
+            (frame.best >= balanceAfter || passesWithoutTest(s, frame, move))) {
             const bool legalityUsed = frame.best < balanceAfter;
             if (legalityUsed) frame.best = static_cast<int16_t>(balanceAfter);
-            settleWithoutMaking(slot, legalityUsed);
+            settleWithoutMaking(pos, slot, legalityUsed);
             return 0;
         }
     }
@@ -398,120 +361,133 @@ inline int tryMoveInline(SearchFrame& frame) {
     // is known to be neither, and best is as high already or the move known to be legal.
     if (frame.depth > 0 && frame.depth <= 3 && (move & NOT_PLAIN) == 0) {
         const int balanceAfter = -frame.balance;
-        if (balanceAfter + FUTILITY_MARGIN < frame.alpha && plainMoveIsUneventful(frame, move) &&
-            (frame.best >= balanceAfter || passesWithoutTest(frame, move))) {
+        if (balanceAfter + FUTILITY_MARGIN < frame.alpha &&
+            plainMoveIsUneventful(pos, frame, move) &&
+            (frame.best >= balanceAfter || passesWithoutTest(s, frame, move))) {
             const bool legalityUsed = frame.best < balanceAfter;
 #ifdef MORVEK_SLOW_CHECKS
-            if (slowChecksEnabled) slowCheckUneventfulMove(frame, slot, legalityUsed);
+            if (pos.slowChecks) slowCheckUneventfulMove(s, frame, slot, legalityUsed);
 #endif
             if (legalityUsed) frame.best = static_cast<int16_t>(balanceAfter);
             return 0;
         }
     }
-    return searchMadeMove(frame, passesWithoutTest(frame, move));
+    return searchMadeMove(s, frame, passesWithoutTest(s, frame, move));
 }
 
-int searchMadeMove(SearchFrame& frame, bool passed) {
-    MoveStackEntry* slot = position.stackTop;
+// The child searched with the window, one ply down and back.
+inline int searchChild(Search& s, SearchFrame& frame, int alpha, int beta, int childDepth,
+                       int balanceAfter) {
+    return -searchNode(s, alpha, beta, childDepth, balanceAfter, frame.line);
+}
+
+inline void searchHalfDepthFirst(Search& s, SearchFrame& frame, int alpha, int beta, int childDepth,
+                                 int balanceAfter) {
+    if (childDepth > HALF_DEPTH_FIRST_ABOVE)
+        searchNode(s, alpha, beta, childDepth / 2, balanceAfter, frame.line);
+}
+
+int searchMadeMove(Search& s, SearchFrame& frame, bool passed) {
+    Position& pos = s.pos;
+    MoveStackEntry* slot = pos.stackTop;
     const Move move = slot->move;
-    makeMove(slot);
+    makeMove(pos, slot);
     // Only a child of positive depth probes the table. At depth 2 and more every child does, and
     // the tests below hide the load; at depth 1 only an extended move's child does.
-    if (frame.depth > 1) prefetchEntry();
-    if (!moverKingIsSafe(passed)) return takeBack(slot, 0);
+    if (frame.depth > 1) s.table.prefetch(pos.keys.indexKey);
+    if (!moverKingIsSafe(pos, passed)) return takeBack(pos, slot, 0);
 
     // draw by history or by a recognised ending: scores 0 without a search
-    if (isDrawByHistory() || isRecognizedDraw()) {
-        if (pollSearchLimits()) return takeBack(slot, 1);
+    if (isDrawByHistory(pos) || isRecognizedDraw(pos)) {
+        if (pollSearchLimits(s)) return takeBack(pos, slot, 1);
         if (frame.best < 0) frame.best = 0;
         if (frame.alpha < 0) {
-            frame.parentLine[ply] = move;
-            frame.parentLine[ply + 1] = NO_MOVE;
-            if (frame.beta <= 0) return takeBack(slot, 1);
+            frame.parentLine[s.ply] = move;
+            frame.parentLine[s.ply + 1] = NO_MOVE;
+            if (frame.beta <= 0) return takeBack(pos, slot, 1);
             frame.alpha = 0;
         }
-        return takeBack(slot, 0);
+        return takeBack(pos, slot, 0);
     }
 
     const int balanceAfter = materialGain(move) - frame.balance;
-    const int extension = frame.depth > 0 ? extensionOf(frame) : 0; // none in quiescence
+    const int extension = frame.depth > 0 ? extensionOf(s, frame) : 0; // none in quiescence
     const int childDepth = frame.depth + extension - 1;
-    if (frame.depth == 1 && childDepth > 0) prefetchEntry();
+    if (frame.depth == 1 && childDepth > 0) s.table.prefetch(pos.keys.indexKey);
 
     // futility: the material balance stands in for the score
     if (childDepth <= 2 && extension == 0 && balanceAfter + FUTILITY_MARGIN < frame.alpha) {
         if (frame.best < balanceAfter) frame.best = static_cast<int16_t>(balanceAfter);
-        return takeBack(slot, 0);
+        return takeBack(pos, slot, 0);
     }
 
-    if (ply > MAX_PLY - 1) return takeBack(slot, 0);
+    if (s.ply > MAX_PLY - 1) return takeBack(pos, slot, 0);
 
     // zero-window scout once a move has scored at a node with an open window
     if (frame.best > -MATE_BOUND && frame.beta - frame.alpha != 1) {
-        ++ply;
-        ++position.stackTop;
-        frame.line[ply] = NO_MOVE;
-        if (childDepth > 4)
-            searchNode(-frame.alpha - 1, -frame.alpha, childDepth / 2, balanceAfter, frame.line);
+        ++s.ply;
+        ++pos.stackTop;
+        frame.line[s.ply] = NO_MOVE;
+        searchHalfDepthFirst(s, frame, -frame.alpha - 1, -frame.alpha, childDepth, balanceAfter);
         const int score =
-            -searchNode(-frame.alpha - 1, -frame.alpha, childDepth, balanceAfter, frame.line);
-        --ply;
-        --position.stackTop;
-        if (score <= frame.alpha) return takeBack(slot, 0);
+            searchChild(s, frame, -frame.alpha - 1, -frame.alpha, childDepth, balanceAfter);
+        --s.ply;
+        --pos.stackTop;
+        if (score <= frame.alpha) return takeBack(pos, slot, 0);
     }
 
     // full window
-    ++ply;
-    ++position.stackTop;
-    if (ply > selDepth) selDepth = ply;
-    if (frame.stage == 1) {
+    ++s.ply;
+    ++pos.stackTop;
+    if (s.ply > s.selDepth) s.selDepth = s.ply;
+    if (frame.stage == MoveStage::Principal) {
         // offer the child the rest of the old principal variation
-        copyOfferedLine(frame.parentLine, frame.line, ply);
+        copyOfferedLine(frame.parentLine, frame.line, s.ply);
     } else {
-        frame.line[ply] = NO_MOVE;
-        if (childDepth > 4)
-            searchNode(-frame.beta, -frame.alpha, childDepth / 2, balanceAfter, frame.line);
+        frame.line[s.ply] = NO_MOVE;
+        searchHalfDepthFirst(s, frame, -frame.beta, -frame.alpha, childDepth, balanceAfter);
     }
-    const int score = -searchNode(-frame.beta, -frame.alpha, childDepth, balanceAfter, frame.line);
-    --ply;
-    --position.stackTop;
+    const int score = searchChild(s, frame, -frame.beta, -frame.alpha, childDepth, balanceAfter);
+    --s.ply;
+    --pos.stackTop;
 
-    if (pollSearchLimits()) return takeBack(slot, 1);
+    if (pollSearchLimits(s)) return takeBack(pos, slot, 1);
     if (frame.best < score) frame.best = static_cast<int16_t>(score);
-    if (frame.stage == 1 || frame.alpha < frame.best) {
-        copyFoundLine(frame.line, frame.parentLine, ply + 1);
-        frame.parentLine[ply] = move;
+    if (frame.stage == MoveStage::Principal || frame.alpha < frame.best) {
+        copyFoundLine(frame.line, frame.parentLine, s.ply + 1);
+        frame.parentLine[s.ply] = move;
     }
-    if (frame.best >= frame.beta) return takeBack(slot, 1);
+    if (frame.best >= frame.beta) return takeBack(pos, slot, 1);
     if (frame.best > frame.alpha) frame.alpha = frame.best;
-    return takeBack(slot, 0);
+    return takeBack(pos, slot, 0);
 }
 
 } // namespace
 
-int tryMove(SearchFrame& frame) {
-    return tryMoveInline(frame);
+int tryMove(Search& s, SearchFrame& frame) {
+    return tryMoveInline(s, frame);
 }
 
-int tryNullMove(SearchFrame& frame) {
-    MoveStackEntry* slot = position.stackTop;
+int tryNullMove(Search& s, SearchFrame& frame) {
+    Position& pos = s.pos;
+    MoveStackEntry* slot = pos.stackTop;
 
-    makeMove(slot);
-    if (frame.depth > 3) prefetchEntry(); // the child searches at depth - 3
-    if (!moverKingIsSafe()) return takeBack(slot, 0);
-    if (ply > MAX_PLY - 1) return takeBack(slot, 0);
+    makeMove(pos, slot);
+    if (frame.depth > 3) s.table.prefetch(pos.keys.indexKey); // the child searches at depth - 3
+    if (!moverKingIsSafe(pos)) return takeBack(pos, slot, 0);
+    if (s.ply > MAX_PLY - 1) return takeBack(pos, slot, 0);
 
-    ++ply;
-    ++position.stackTop;
-    frame.line[ply] = NO_MOVE;
+    ++s.ply;
+    ++pos.stackTop;
+    frame.line[s.ply] = NO_MOVE;
     const int score =
-        -searchNode(-frame.beta, -frame.beta + 1, frame.depth - 3, -frame.balance, frame.line);
-    --ply;
-    --position.stackTop;
+        searchChild(s, frame, -frame.beta, -frame.beta + 1, frame.depth - 3, -frame.balance);
+    --s.ply;
+    --pos.stackTop;
 
     if (score >= frame.beta) {
         frame.best = frame.beta;
-        return takeBack(slot, 1);
+        return takeBack(pos, slot, 1);
     }
-    return takeBack(slot, 0);
+    return takeBack(pos, slot, 0);
 }

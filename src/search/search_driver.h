@@ -1,13 +1,15 @@
 // The search's entry: iterative deepening with aspiration windows over the root moves.
 #pragma once
 
-#include "search/root_moves.h"
+#include "search/helper_threads.h"
+#include "search/search.h"
 #include "search/search_limits.h"
 
-// Searches the current position within the limits, sending its reports through searchOutput.
-// Once the search has reset its stop flag, counters and killers and published a first answer,
-// it calls started (when given): from then on a "stop" reaches it. Returns when the search has
-// ended; the result stays in rootMoves and reportedRoot.
-void runSearch(const SearchLimits& limits, void (*started)());
+// Searches the position of main within the limits, reporting to main's sink; with more than
+// one thread in the limits, helpers from the pool (when given) search beside it. Once the
+// search has reset its stop flag, counters and killers and published a first answer, it calls
+// started (when given): from then on a "stop" reaches it. Returns when the search has ended; the
+// result stays in main's root moves and reportedRoot.
+void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, void (*started)());
 // 1 when the search must end after the iteration just completed.
-int stopAfterIteration();
+int stopAfterIteration(const Search& s);

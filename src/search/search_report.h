@@ -1,14 +1,64 @@
-// The "info" and "bestmove" reports.
+// What a search reports, as records: the front end turns them into protocol text, bench reads
+// them as they are.
 #pragma once
 
-// 1 while "info" lines (results and "info currmove") are sent; the bench clears it. Main
-// thread only.
-extern int reportsEnabled;
+#include <cstdint>
 
-// Writes "mate N" or "cp N" into out (at least 64 bytes).
-void formatScore(int score, char* out);
-// kind 0 exact, 1 lower bound, -1 upper bound. Also publishes the shown best move.
-void reportInfo(int kind);
-// kind 0 (main thread): info line, then bestmove with ponder, from reportedRoot. kind 1 (either
-// thread): bestmove alone, from publishedBestMove.
-void reportBestMove(int kind);
+#include "search/search.h"
+
+// Which side of the window a reported score lies on: exact, or a bound the search crossed.
+enum class ScoreBound { Exact, Lower, Upper };
+
+// A score as it is shown: a mate in value moves (negative when the side to move is mated), or
+// value centipawns.
+struct ShownScore {
+    bool mate;
+    int value;
+};
+
+ShownScore shownScore(int score);
+
+// The principal variation shows at most this many moves of the 64 a line holds.
+constexpr int SHOWN_LINE_MOVES = 63;
+
+// The state of the search at a report: the iteration, the reported root move's score and line,
+// and the count of every thread so far.
+struct IterationReport {
+    int depth;
+    int selDepth;
+    ShownScore score;
+    ScoreBound bound;
+    int64_t nodes;
+    uint32_t timeMs;
+    int lineLength;
+    Move line[SHOWN_LINE_MOVES];
+};
+
+// The root move the search turns to, numbered from 1 in the root list.
+struct CurrentMoveReport {
+    Move move;
+    int number;
+};
+
+// The answer: the best move and the move expected in reply, NO_MOVE for none.
+struct SearchAnswer {
+    Move best;
+    Move ponder;
+};
+
+// Receives the main thread's reports while it searches, on the searching thread.
+class ReportSink {
+  public:
+    virtual ~ReportSink() = default;
+    virtual void iteration(const IterationReport& report) = 0;
+    virtual void currentMove(const CurrentMoveReport& report) = 0;
+};
+
+// The report of the search's state now, with the reported root move's score as bound.
+IterationReport iterationReport(const Search& s, ScoreBound bound);
+// Publishes the answer so far, then sends the report to the sink: the main thread's only.
+void reportIteration(Search& s, ScoreBound bound);
+// The answer from the search's own state, for when it has ended.
+SearchAnswer searchAnswer(const Search& s);
+// The best move published so far, without a ponder move; safe on any thread during a search.
+SearchAnswer publishedAnswer(const SearchShared& shared);

@@ -5,15 +5,12 @@
 
 #include "support/memory.h"
 
-TTEntry* transTable = nullptr;
-uint32_t entryCount = 0;
-uint64_t entryReciprocal = 0;
-
-int probeTransTable(int alpha, int beta, int depth, int16_t& scoreOut) {
-    const TTEntry* slot = entryFor();
+int TransTable::probe(const HashKeys& keys, int alpha, int beta, int depth,
+                      int16_t& scoreOut) const {
+    const TTEntry* slot = entryFor(keys.indexKey);
     if (slot == nullptr) return 0;
     const TTData e = readEntry(*slot);
-    if (e.checkKey != position.keys.checkKey) return 0;
+    if (e.checkKey != keys.checkKey) return 0;
     if (depth > e.depth) return 0;
     switch (e.bound) {
     case BOUND_EXACT:
@@ -34,20 +31,20 @@ int probeTransTable(int alpha, int beta, int depth, int16_t& scoreOut) {
     }
 }
 
-Move transTableMove() {
-    const TTEntry* slot = entryFor();
+Move TransTable::bestMove(const HashKeys& keys) const {
+    const TTEntry* slot = entryFor(keys.indexKey);
     if (slot == nullptr) return NO_MOVE;
     const TTData e = readEntry(*slot);
-    return e.checkKey == position.keys.checkKey ? e.bestMove : NO_MOVE;
+    return e.checkKey == keys.checkKey ? e.bestMove : NO_MOVE;
 }
 
-void storeTransTable(int alpha, int beta, int depth, int score, Move move) {
-    TTEntry* slot = entryFor();
+void TransTable::store(const HashKeys& keys, int alpha, int beta, int depth, int score, Move move) {
+    TTEntry* slot = entryFor(keys.indexKey);
     if (slot == nullptr) return;
     TTData e = readEntry(*slot);
     // Always replace; a slot taken over from another position forgets that one's move.
-    if (e.checkKey != position.keys.checkKey) {
-        e.checkKey = position.keys.checkKey;
+    if (e.checkKey != keys.checkKey) {
+        e.checkKey = keys.checkKey;
         e.bestMove = NO_MOVE;
     }
     if ((move & (NULL_MOVE | NO_MOVE)) == 0) e.bestMove = move;
@@ -66,33 +63,32 @@ void storeTransTable(int alpha, int beta, int depth, int score, Move move) {
     writeEntry(*slot, e);
 }
 
-void releaseTransTable() {
-    std::free(transTable);
-    transTable = nullptr;
-    entryCount = 0;
-    entryReciprocal = 0;
+void TransTable::release() {
+    std::free(entries_);
+    entries_ = nullptr;
+    entryCount_ = 0;
+    reciprocal_ = 0;
 }
 
-void clearTransTable() {
-    if (transTable != nullptr)
-        std::memset(static_cast<void*>(transTable), 0,
-                    static_cast<size_t>(entryCount) * sizeof(TTEntry));
+void TransTable::clear() {
+    if (entries_ != nullptr)
+        std::memset(static_cast<void*>(entries_), 0,
+                    static_cast<size_t>(entryCount_) * sizeof(TTEntry));
 }
 
-void resizeTransTable(int megabytes) {
+void TransTable::resize(int megabytes) {
     // Above the announced maximum the byte count would no longer fit 32 bits.
     uint32_t size = megabytes < 0 ? 0u : static_cast<uint32_t>(megabytes);
     if (size > MAX_HASH_MEGABYTES) size = MAX_HASH_MEGABYTES;
     const uint32_t wanted = (size << 20) / static_cast<uint32_t>(sizeof(TTEntry));
-    if (wanted == entryCount) return;
+    if (wanted == entryCount_) return;
 
-    releaseTransTable();
+    release();
     if (wanted == 0) return;
     // A refused allocation has been reported; the engine then runs without a table.
-    transTable =
-        static_cast<TTEntry*>(allocZeroed(wanted * static_cast<uint32_t>(sizeof(TTEntry))));
-    if (transTable != nullptr) {
-        entryCount = wanted;
-        entryReciprocal = UINT64_MAX / wanted + 1;
+    entries_ = static_cast<TTEntry*>(allocZeroed(wanted * static_cast<uint32_t>(sizeof(TTEntry))));
+    if (entries_ != nullptr) {
+        entryCount_ = wanted;
+        reciprocal_ = UINT64_MAX / wanted + 1;
     }
 }

@@ -55,45 +55,63 @@ inline void writeEntry(TTEntry& e, const TTData& data) {
 
 constexpr int MAX_HASH_MEGABYTES = 1024;
 
-extern TTEntry* transTable; // null while no table exists
-extern uint32_t entryCount; // 0 while no table exists
-// 2^64 / entryCount rounded up (wrapping to 0 for one entry), set with entryCount: a slot
-// index then takes two multiplications instead of a division.
-extern uint64_t entryReciprocal;
+// The table and its size. The engine has one that every search shares; a test or a tool can
+// make its own. Entries are read and written by every searching thread at once; the size
+// changes only while no search runs.
+class TransTable {
+  public:
+    TransTable() = default;
+    ~TransTable() { release(); }
+    TransTable(const TransTable&) = delete;
+    TransTable& operator=(const TransTable&) = delete;
 
-// indexKey % entryCount, exact for every 32-bit key and count: the fraction indexKey /
-// entryCount in 64 fixed-point bits, times entryCount, holds the remainder in the bits above
-// 64. The product is taken by 32-bit halves of the fraction (f = h * 2^32 + l):
-// floor(f * n / 2^64) = floor((h * n + floor(l * n / 2^32)) / 2^32), with no 128-bit type.
-inline uint32_t slotIndex(uint32_t indexKey) {
-    const uint64_t fraction = entryReciprocal * indexKey;
-    const uint64_t low = (fraction & 0xFFFFFFFFu) * entryCount;
-    const uint64_t high = (fraction >> 32) * entryCount;
-    return static_cast<uint32_t>((high + (low >> 32)) >> 32);
-}
+    // Brings the table to the size of the "Hash" option, in megabytes (taken as 0..1024); a
+    // new table is empty. The same size keeps the table and its entries.
+    void resize(int megabytes);
+    // Frees the table, as "quit" does.
+    void release();
+    // Empties every entry of the table as it is.
+    void clear();
+    uint32_t entryCount() const { return entryCount_; }
 
-// The current position's slot (indexKey modulo entryCount); null while no table exists.
-inline TTEntry* entryFor() {
-    if (transTable == nullptr) return nullptr;
-    return &transTable[slotIndex(position.keys.indexKey)];
-}
-// Starts loading the current position's slot, so that a probe made a little later, once the
-// node is entered, does not wait for memory. Changes nothing. An entry of 12 bytes may span
-// two cache lines, so both of its ends are asked for.
-MORVEK_PREFETCH_INLINE void prefetchEntry() {
-    if (transTable == nullptr) return;
-    const auto* entry =
-        reinterpret_cast<const char*>(&transTable[slotIndex(position.keys.indexKey)]);
-    prefetchMemory(entry);
-    prefetchMemory(entry + sizeof(TTEntry) - 1);
-}
-int probeTransTable(int alpha, int beta, int depth, int16_t& scoreOut);
-Move transTableMove();
-void storeTransTable(int alpha, int beta, int depth, int score, Move move);
-// Brings the table to the size of the "Hash" option, in megabytes (taken as 0..1024); a new
-// table is empty. The same size keeps the table and its entries.
-void resizeTransTable(int megabytes);
-// Frees the table, as "quit" does.
-void releaseTransTable();
-// Empties every entry of the table as it is.
-void clearTransTable();
+    // The slot of a position's indexKey; null while no table exists.
+    TTEntry* entryFor(uint32_t indexKey) const {
+        if (entries_ == nullptr) return nullptr;
+        return &entries_[slotIndex(indexKey)];
+    }
+    // Starts loading a position's slot, so that a probe made a little later, once the node is
+    // entered, does not wait for memory. Changes nothing. An entry of 12 bytes may span two
+    // cache lines, so both of its ends are asked for.
+    MORVEK_PREFETCH_INLINE void prefetch(uint32_t indexKey) const {
+        if (entries_ == nullptr) return;
+        const auto* entry = reinterpret_cast<const char*>(&entries_[slotIndex(indexKey)]);
+        prefetchMemory(entry);
+        prefetchMemory(entry + sizeof(TTEntry) - 1);
+    }
+
+    // 1 when the entry of the position decides the node with the window and depth: the score,
+    // clamped to the window, in scoreOut.
+    int probe(const HashKeys& keys, int alpha, int beta, int depth, int16_t& scoreOut) const;
+    // The position's stored best move, NO_MOVE for none.
+    Move bestMove(const HashKeys& keys) const;
+    // Stores the node's result (always replacing), the score as a bound of the window.
+    void store(const HashKeys& keys, int alpha, int beta, int depth, int score, Move move);
+
+    // indexKey % entryCount, exact for every 32-bit key and count: the fraction indexKey /
+    // entryCount in 64 fixed-point bits, times entryCount, holds the remainder in the bits
+    // above 64. The product is taken by 32-bit halves of the fraction (f = h * 2^32 + l):
+    // floor(f * n / 2^64) = floor((h * n + floor(l * n / 2^32)) / 2^32), with no 128-bit type.
+    uint32_t slotIndex(uint32_t indexKey) const {
+        const uint64_t fraction = reciprocal_ * indexKey;
+        const uint64_t low = (fraction & 0xFFFFFFFFu) * entryCount_;
+        const uint64_t high = (fraction >> 32) * entryCount_;
+        return static_cast<uint32_t>((high + (low >> 32)) >> 32);
+    }
+
+  private:
+    TTEntry* entries_ = nullptr; // null while no table exists
+    uint32_t entryCount_ = 0;    // 0 while no table exists
+    // 2^64 / entryCount rounded up (wrapping to 0 for one entry), set with entryCount: a slot
+    // index then takes two multiplications instead of a division.
+    uint64_t reciprocal_ = 0;
+};

@@ -8,8 +8,20 @@
 #include "support/platform.h"
 
 char messageText[82];
-char messageToConsole = 1;
 void* (*heapAllocate)(size_t size) = std::malloc;
+
+// For programs without the front end: one write for the message and its line end, so that it
+// stays a line of its own.
+static void writeMessageLine(const char* line) {
+    char text[sizeof messageText + 1];
+    const size_t length = std::strlen(line);
+    std::memcpy(text, line, length);
+    text[length] = '\n';
+    std::fwrite(text, 1, length + 1, stdout);
+    std::fflush(stdout);
+}
+
+void (*messageSink)(const char* line) = writeMessageLine;
 
 void* allocZeroed(uint32_t size) {
     // A zero-byte request still gets storage, so null always means the heap refused.
@@ -30,13 +42,5 @@ void reportMessage(const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(messageText, sizeof messageText, format, arguments);
     va_end(arguments);
-    if (messageToConsole != 0) {
-        // One write for the message and its line end, so it stays a line of its own.
-        char line[sizeof messageText + 1];
-        size_t length = std::strlen(messageText);
-        std::memcpy(line, messageText, length);
-        line[length] = '\n';
-        std::fwrite(line, 1, length + 1, stdout);
-        std::fflush(stdout);
-    }
+    if (messageSink != nullptr) messageSink(messageText);
 }

@@ -71,10 +71,6 @@ bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes) 
     return started;
 }
 
-void sleepMilliseconds(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 uint32_t tickCount() {
     auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(

@@ -92,10 +92,6 @@ bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes) 
     return true;
 }
 
-void sleepMilliseconds(int milliseconds) {
-    Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
-}
-
 uint32_t tickCount() {
     return static_cast<uint32_t>(GetTickCount());
 }

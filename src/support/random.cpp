@@ -1,9 +1,8 @@
 #include "support/random.h"
 
 #include <cstdint>
-#include <ctime>
 
-int randomSeed = -1;
+int randomSeed = 0;
 
 // State of the C standard's sample generator, the same on every system so that the hash
 // keys, and with them node counts, agree across machines. Main thread only.
@@ -16,7 +15,6 @@ static int drawRandom() {
 
 int randomInRange(int low, int high) {
     if (randomSeed != 0) {
-        if (randomSeed == -1) randomSeed = static_cast<int>(std::time(nullptr));
         generatorState = static_cast<uint32_t>(randomSeed);
         randomSeed = 0;
     }

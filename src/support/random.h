@@ -1,8 +1,8 @@
 // A repeatable pseudo-random generator with explicit seed rules.
 #pragma once
 
-// -1: seed from the clock at the next draw; other non-zero: seed with this value at the next
-// draw; 0: the generator is seeded, draw on.
+// Not 0: seed with this value at the next draw; 0: the generator is seeded, draw on (from the
+// C standard's first seed, 1, when nothing was stored).
 extern int randomSeed;
 
 // An int from low to high, both included.

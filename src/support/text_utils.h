@@ -8,12 +8,11 @@ constexpr int MAX_LINE_BYTES = 1 << 20;
 // First occurrence of pattern in text, or null; an empty pattern gives text itself.
 const char* findText(const char* text, const char* pattern);
 char* findText(char* text, const char* pattern);
-// Replaces every occurrence in one left-to-right pass; text must have room to grow.
+// Replaces every occurrence in one left-to-right pass and gives their count. The replacement
+// is no longer than the pattern, so the text never grows.
 int replaceAll(char* text, const char* pattern, const char* replacement);
 // Removes leading and trailing blanks (byte 32 only).
 void trimSpaces(char* text);
-// A heap copy of text that the caller frees, or null.
-char* duplicateText(const char* text);
 
 // The two texts are equal when ASCII letter case is ignored (command words).
 bool equalsIgnoringCase(const char* a, const char* b);

@@ -45,8 +45,8 @@ TEST(Attacks, IsSquareAttackedCases) {
         {"nothing", "fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1", WHITE, "h8", 0},
     };
     for (const Case& c : cases) {
-        setUp(c.position);
-        EXPECT_EQ(isSquareAttacked(c.by, at(c.square)), c.expected) << c.name;
+        const Position pos = positionOf(c.position);
+        EXPECT_EQ(isSquareAttacked(pos, c.by, at(c.square)), c.expected) << c.name;
     }
 }
 
@@ -58,7 +58,7 @@ TEST(Attacks, PieceReachesLooksOnlyBetweenTheSquares) {
         int expected;
     };
     // Rook a1 with pawns on a4 (black) and c1 (white); knight g1 with a pawn on e2.
-    setUp("fen 4k3/8/8/8/p7/8/4P3/R1P1K1N1 w - - 0 1");
+    const Position pos = positionOf("fen 4k3/8/8/8/p7/8/4P3/R1P1K1N1 w - - 0 1");
     const Case cases[] = {
         {ROOK, "a1", "a2", 1},   {ROOK, "a1", "a3", 1},   {ROOK, "a1", "a4", 1},
         {ROOK, "a1", "a5", 0},   {ROOK, "a1", "c1", 1},   {ROOK, "a1", "d1", 0},
@@ -67,20 +67,20 @@ TEST(Attacks, PieceReachesLooksOnlyBetweenTheSquares) {
         {KING, "e1", "d2", 1},   {KING, "e1", "e3", 0},   {ROOK, "a1", "a1", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pieceReaches(c.piece, at(c.from), at(c.to)), c.expected)
+        EXPECT_EQ(pieceReaches(pos, c.piece, at(c.from), at(c.to)), c.expected)
             << c.piece << " " << c.from << "-" << c.to;
 }
 
 // The attack test done the plain way: every piece of the colour on the board, pawns by their
 // two capture squares and the rest by pieceReaches.
-int attackedByBoardWalk(Colour c, Square t) {
+int attackedByBoardWalk(const Position& pos, Colour c, Square t) {
     for (Square x = 0; x < 128; ++x) {
-        const BoardCell cell = position.board[x];
+        const BoardCell cell = pos.board[x];
         if (!onBoard(x) || cell.piece == NO_PIECE || cell.colour != c) continue;
         if (cell.piece == PAWN) {
             if (x + PawnPush[c] - 1 == t && fileOf(x) != 0) return 1;
             if (x + PawnPush[c] + 1 == t && fileOf(x) != 7) return 1;
-        } else if (pieceReaches(cell.piece, x, t)) {
+        } else if (pieceReaches(pos, cell.piece, x, t)) {
             return 1;
         }
     }
@@ -97,70 +97,65 @@ TEST(Attacks, IsSquareAttackedMatchesABoardWalkAlongRandomLines) {
         "fen 4k3/1P6/2q1r3/8/1B2Q2b/8/3R1Np1/4K3 w - - 0 1",
     };
     for (const char* text : starts) {
-        setUp(text);
+        Position pos = positionOf(text);
         uint32_t choice = 77;
         int plies = 0;
         for (; plies < 60; ++plies) {
             for (Colour c = WHITE; c <= BLACK; ++c) {
                 for (Square t = 0; t < 128; ++t) {
                     if (!onBoard(t)) continue;
-                    ASSERT_EQ(isSquareAttacked(c, t), attackedByBoardWalk(c, t))
+                    ASSERT_EQ(isSquareAttacked(pos, c, t), attackedByBoardWalk(pos, c, t))
                         << text << " ply " << plies << " colour " << c << " square " << t;
                 }
             }
             MoveList legal;
-            generateLegalMoves(legal);
+            generateLegalMoves(pos, legal);
             if (legal.count == 0) break;
             choice = choice * 1103515245u + 12345u;
-            position.stackTop->move =
-                legal.moves[(choice >> 16) % static_cast<uint32_t>(legal.count)];
-            makeMove(position.stackTop);
-            swapSides();
-            ++position.stackTop;
+            pos.stackTop->move = legal.moves[(choice >> 16) % static_cast<uint32_t>(legal.count)];
+            makeMove(pos, pos.stackTop);
+            ++pos.stackTop;
         }
         for (; plies > 0; --plies) {
-            --position.stackTop;
-            swapSides();
-            unmakeMove(position.stackTop);
+            --pos.stackTop;
+            unmakeMove(pos, pos.stackTop);
         }
-        EXPECT_STREQ(checkPositionConsistency(), "") << text;
+        EXPECT_EQ(checkPositionConsistency(pos), "") << text;
     }
 }
 
 // Walks every line of the given depth; at each node, every pseudo-legal move that
 // leavesKingSafe passes must indeed leave the king unattacked, and in check none may pass.
 // Counts the moves that passed.
-int checkPassedMovesBelow(int depth, const char* text) {
+int checkPassedMovesBelow(Position& pos, int depth, const char* text) {
     if (depth == 0) return 0;
     MoveList list;
-    generatePseudoLegalMoves(list);
-    const Colour s = position.sideToMove;
-    const Colour o = position.otherSide;
-    const uint64_t exposing = exposingSquares(o, kingSquare(s));
-    const bool inCheck = isSquareAttacked(o, kingSquare(s)) != 0;
+    generatePseudoLegalMoves(pos, list);
+    const Colour s = pos.sideToMove;
+    const Colour o = pos.otherSide();
+    const uint64_t exposing = exposingSquares(pos, o, kingSquare(pos, s));
+    const bool inCheck = isSquareAttacked(pos, o, kingSquare(pos, s)) != 0;
     int passed = 0;
-    MoveStackEntry* slot = position.stackTop;
+    MoveStackEntry* slot = pos.stackTop;
     for (int i = 0; i < list.count; ++i) {
         const Move m = list.moves[i];
         const bool safe = leavesKingSafe(m, exposing);
         if (inCheck) {
-            EXPECT_FALSE(safe) << text << " " << moveToText(m);
+            EXPECT_FALSE(safe) << text << " " << moveToText(m).text;
         }
         slot->move = m;
-        makeMove(slot);
-        const bool attacked = isSquareAttacked(o, kingSquare(s)) != 0;
+        makeMove(pos, slot);
+        const bool attacked = isSquareAttacked(pos, o, kingSquare(pos, s)) != 0;
         if (safe) {
             ++passed;
-            EXPECT_FALSE(attacked) << text << " " << moveToText(m);
+            EXPECT_FALSE(attacked) << text << " " << moveToText(m).text;
         }
         if (!attacked) {
-            swapSides();
-            ++position.stackTop;
-            passed += checkPassedMovesBelow(depth - 1, text);
-            --position.stackTop;
-            swapSides();
+            ++pos.stackTop;
+            passed += checkPassedMovesBelow(pos, depth - 1, text);
+            --pos.stackTop;
         }
-        unmakeMove(slot);
+        unmakeMove(pos, slot);
     }
     return passed;
 }
@@ -177,19 +172,20 @@ TEST(Attacks, MovesOffTheExposingSquaresLeaveTheKingSafe) {
         "fen 3r3k/8/8/3N4/8/1b6/8/3K4 w - - 0 1",
     };
     for (const char* text : starts) {
-        setUp(text);
-        EXPECT_GT(checkPassedMovesBelow(3, text), 0) << text;
-        EXPECT_STREQ(checkPositionConsistency(), "") << text;
+        Position pos = positionOf(text);
+        EXPECT_GT(checkPassedMovesBelow(pos, 3, text), 0) << text;
+        EXPECT_EQ(checkPositionConsistency(pos), "") << text;
     }
 }
 
 // Whether the plain move, made, leaves the other king attacked.
-bool plainMoveChecks(Move m) {
-    MoveStackEntry* slot = position.stackTop;
+bool plainMoveChecks(Position& pos, Move m) {
+    const Colour mover = pos.sideToMove;
+    MoveStackEntry* slot = pos.stackTop;
     slot->move = m;
-    makeMove(slot);
-    const bool checks = isSquareAttacked(position.sideToMove, kingSquare(position.otherSide));
-    unmakeMove(slot);
+    makeMove(pos, slot);
+    const bool checks = isSquareAttacked(pos, mover, kingSquare(pos, mover ^ 1));
+    unmakeMove(pos, slot);
     return checks;
 }
 
@@ -214,51 +210,49 @@ TEST(Attacks, MayGiveCheckCases) {
         {"king leaving the bishop's diagonal", "fen 7k/8/8/8/8/8/1K6/B7 w - - 0 1", "b2b3", true},
     };
     for (const Case& c : cases) {
-        setUp(c.position);
-        const Move move = legalMoveOf(c.move);
+        Position pos = positionOf(c.position);
+        const Move move = legalMoveOf(pos, c.move);
         ASSERT_NE(move, NO_MOVE) << c.name;
         CheckSquares squares;
-        findCheckSquares(squares, position.sideToMove, kingSquare(position.otherSide));
+        findCheckSquares(pos, squares, pos.sideToMove, kingSquare(pos, pos.otherSide()));
         EXPECT_EQ(mayGiveCheck(move, squares), c.expected) << c.name;
-        EXPECT_EQ(plainMoveChecks(move), c.expected) << c.name << ", made";
+        EXPECT_EQ(plainMoveChecks(pos, move), c.expected) << c.name << ", made";
     }
 }
 
 // Walks every line of the given depth; at each node no plain move that checks may be called
 // checkless, and for a move off the discovering squares the answer is exact. Counts the moves
 // called checkless.
-int checkPlainMoveChecksBelow(int depth, const char* text) {
+int checkPlainMoveChecksBelow(Position& pos, int depth, const char* text) {
     if (depth == 0) return 0;
     MoveList list;
-    generatePseudoLegalMoves(list);
-    const Colour s = position.sideToMove;
+    generatePseudoLegalMoves(pos, list);
+    const Colour s = pos.sideToMove;
     CheckSquares squares;
-    findCheckSquares(squares, s, kingSquare(position.otherSide));
+    findCheckSquares(pos, squares, s, kingSquare(pos, s ^ 1));
     int checkless = 0;
-    MoveStackEntry* slot = position.stackTop;
+    MoveStackEntry* slot = pos.stackTop;
     for (int i = 0; i < list.count; ++i) {
         const Move m = list.moves[i];
         if ((m & NOT_PLAIN) == 0) {
             const bool may = mayGiveCheck(m, squares);
-            const bool checks = plainMoveChecks(m);
+            const bool checks = plainMoveChecks(pos, m);
             if (checks) {
-                EXPECT_TRUE(may) << text << " " << moveToText(m);
+                EXPECT_TRUE(may) << text << " " << moveToText(m).text;
             }
             if (((squares.discovering >> denseIndex(moveFrom(m))) & 1) == 0) {
-                EXPECT_EQ(may, checks) << text << " " << moveToText(m);
+                EXPECT_EQ(may, checks) << text << " " << moveToText(m).text;
             }
             checkless += !may;
         }
         slot->move = m;
-        makeMove(slot);
-        if (!isSquareAttacked(position.otherSide, kingSquare(s))) {
-            swapSides();
-            ++position.stackTop;
-            checkless += checkPlainMoveChecksBelow(depth - 1, text);
-            --position.stackTop;
-            swapSides();
+        makeMove(pos, slot);
+        if (!isSquareAttacked(pos, s ^ 1, kingSquare(pos, s))) {
+            ++pos.stackTop;
+            checkless += checkPlainMoveChecksBelow(pos, depth - 1, text);
+            --pos.stackTop;
         }
-        unmakeMove(slot);
+        unmakeMove(pos, slot);
     }
     return checkless;
 }
@@ -274,9 +268,9 @@ TEST(Attacks, PlainMovesCalledChecklessNeverCheck) {
         "fen 3qk3/8/8/1b6/8/2r1P3/8/2K5 b - - 0 1",
     };
     for (const char* text : starts) {
-        setUp(text);
-        EXPECT_GT(checkPlainMoveChecksBelow(3, text), 0) << text;
-        EXPECT_STREQ(checkPositionConsistency(), "") << text;
+        Position pos = positionOf(text);
+        EXPECT_GT(checkPlainMoveChecksBelow(pos, 3, text), 0) << text;
+        EXPECT_EQ(checkPositionConsistency(pos), "") << text;
     }
 }
 

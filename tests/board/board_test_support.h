@@ -15,17 +15,17 @@
 #include "board/position_check.h"
 #include "board/position_setup.h"
 
-// A fresh process state with the position the text after "position" describes.
-inline void setUp(const std::string& text) {
+// The position the text after "position" describes, with the board tables built.
+inline Position positionOf(const std::string& text) {
     initBoardTables();
-    resetPosition();
-    handlePosition(text.c_str());
-    position.stackTop = &position.moveStack[ROOT_SLOT];
+    Position pos;
+    EXPECT_TRUE(setUpPosition(pos, text.c_str())) << "refused: " << text;
+    return pos;
 }
 
 inline std::vector<std::string> textsOf(const MoveList& list) {
     std::vector<std::string> texts;
-    for (int i = 0; i < list.count; ++i) texts.emplace_back(moveToText(list.moves[i]));
+    for (int i = 0; i < list.count; ++i) texts.emplace_back(moveToText(list.moves[i]).text);
     return texts;
 }
 
@@ -41,25 +41,26 @@ inline std::vector<std::string> split(const std::string& text) {
     return words;
 }
 
-template <class Generator> std::vector<std::string> generated(Generator generator) {
+template <class Generator>
+std::vector<std::string> generated(const Position& pos, Generator generator) {
     MoveList list;
     list.count = 0;
-    generator(list);
+    generator(pos, list);
     return textsOf(list);
 }
 
-inline std::vector<std::string> legalMoveTexts() {
+inline std::vector<std::string> legalMoveTexts(Position& pos) {
     MoveList list;
-    generateLegalMoves(list);
+    generateLegalMoves(pos, list);
     return textsOf(list);
 }
 
-// The legal move of the set-up position with that text, or NO_MOVE.
-inline Move legalMoveOf(const std::string& moveText) {
+// The legal move of the position with that text, or NO_MOVE.
+inline Move legalMoveOf(Position& pos, const std::string& moveText) {
     MoveList list;
-    generateLegalMoves(list);
+    generateLegalMoves(pos, list);
     for (int i = 0; i < list.count; ++i)
-        if (moveToText(list.moves[i]) == moveText) return list.moves[i];
+        if (moveText == moveToText(list.moves[i]).text) return list.moves[i];
     return NO_MOVE;
 }
 
@@ -68,12 +69,12 @@ inline bool contains(const std::vector<std::string>& texts, const std::string& t
 }
 
 // The game history from the oldest remembered move to the newest, as text.
-inline std::vector<std::string> historyTexts() {
+inline std::vector<std::string> historyTexts(const Position& pos) {
     std::vector<std::string> texts;
     int bottom = HISTORY_TOP;
-    while (bottom >= 0 && !(position.moveStack[bottom].move & NO_MOVE)) --bottom;
+    while (bottom >= 0 && !(pos.moveStack[bottom].move & NO_MOVE)) --bottom;
     for (int i = bottom + 1; i <= HISTORY_TOP; ++i)
-        texts.emplace_back(moveToText(position.moveStack[i].move));
+        texts.emplace_back(moveToText(pos.moveStack[i].move).text);
     return texts;
 }
 
@@ -83,35 +84,33 @@ struct Snapshot {
     int pieces[128];
     int colours[128];
     int sideToMove;
-    int otherSide;
     std::vector<int> rows[2][8];
     int pieceCount[2][8];
     int pieceTotal;
     int nonPawnMaterial;
-    int fileMask[2][8][8];
+    uint32_t rankFiles[2][8][8];
     uint32_t indexKey;
     uint32_t checkKey;
 
-    static Snapshot take() {
+    static Snapshot take(const Position& pos) {
         Snapshot s{};
         for (int q = 0; q < 128; ++q) {
-            s.pieces[q] = position.board[q].piece;
-            s.colours[q] = position.board[q].piece ? position.board[q].colour : -1;
+            s.pieces[q] = pos.board[q].piece;
+            s.colours[q] = pos.board[q].piece ? pos.board[q].colour : -1;
         }
-        s.sideToMove = position.sideToMove;
-        s.otherSide = position.otherSide;
+        s.sideToMove = pos.sideToMove;
         for (int c = 0; c < 2; ++c)
             for (int p = 0; p < 8; ++p) {
-                s.pieceCount[c][p] = position.pieceCount[c][p];
-                int n = std::clamp(position.pieceCount[c][p], 0, 16);
-                s.rows[c][p].assign(position.pieceList[c][p], position.pieceList[c][p] + n);
+                s.pieceCount[c][p] = pos.pieceCount[c][p];
+                int n = std::clamp(pos.pieceCount[c][p], 0, 16);
+                s.rows[c][p].assign(pos.pieceList[c][p], pos.pieceList[c][p] + n);
                 std::sort(s.rows[c][p].begin(), s.rows[c][p].end());
-                for (int r = 0; r < 8; ++r) s.fileMask[c][p][r] = ::fileMask(c, p, r);
+                for (int r = 0; r < 8; ++r) s.rankFiles[c][p][r] = ::rankFiles(pos, c, p, r);
             }
-        s.pieceTotal = position.pieceTotal;
-        s.nonPawnMaterial = position.nonPawnMaterial;
-        s.indexKey = position.keys.indexKey;
-        s.checkKey = position.keys.checkKey;
+        s.pieceTotal = pos.pieceTotal;
+        s.nonPawnMaterial = pos.nonPawnMaterial;
+        s.indexKey = pos.keys.indexKey;
+        s.checkKey = pos.keys.checkKey;
         return s;
     }
 
@@ -123,15 +122,21 @@ struct Snapshot {
                 if (rows[c][p] != o.rows[c][p] || pieceCount[c][p] != o.pieceCount[c][p])
                     return false;
                 for (int r = 0; r < 8; ++r)
-                    if (fileMask[c][p][r] != o.fileMask[c][p][r]) return false;
+                    if (rankFiles[c][p][r] != o.rankFiles[c][p][r]) return false;
             }
-        return sideToMove == o.sideToMove && otherSide == o.otherSide &&
-               pieceTotal == o.pieceTotal && nonPawnMaterial == o.nonPawnMaterial &&
-               indexKey == o.indexKey && checkKey == o.checkKey;
+        return sideToMove == o.sideToMove && pieceTotal == o.pieceTotal &&
+               nonPawnMaterial == o.nonPawnMaterial && indexKey == o.indexKey &&
+               checkKey == o.checkKey;
     }
 };
 
-// Everything of the position, history and rights included, for "left untouched" checks.
+// The slot stackTop names, as an index into the position's own move stack.
+inline long stackSlot(const Position& pos) {
+    return static_cast<long>(pos.stackTop - pos.moveStack);
+}
+
+// Everything of the position, history, rights and stack slot included, for "left untouched"
+// checks.
 inline bool samePosition(const Position& a, const Position& b) {
     for (int q = 0; q < 256; ++q)
         if (a.board[q].piece != b.board[q].piece ||
@@ -148,8 +153,8 @@ inline bool samePosition(const Position& a, const Position& b) {
         if (a.moveStack[i].move != b.moveStack[i].move ||
             a.moveStack[i].checkKey != b.moveStack[i].checkKey)
             return false;
-    return a.sideToMove == b.sideToMove && a.otherSide == b.otherSide &&
-           a.pieceTotal == b.pieceTotal && a.nonPawnMaterial == b.nonPawnMaterial &&
+    return a.sideToMove == b.sideToMove && a.pieceTotal == b.pieceTotal &&
+           a.nonPawnMaterial == b.nonPawnMaterial && a.occupied == b.occupied &&
            a.keys.indexKey == b.keys.indexKey && a.keys.checkKey == b.keys.checkKey &&
-           a.castleGranted == b.castleGranted;
+           a.castleGranted == b.castleGranted && stackSlot(a) == stackSlot(b);
 }

@@ -11,16 +11,17 @@ class HistoryDrawTest : public testing::Test {
   protected:
     // isDrawByHistory right after the move is made at the root slot, as tryMove calls it. A
     // plain move must get the same answer before it is made, from the key it will give.
-    static int drawAfter(const std::string& moveText) {
-        const Move move = legalMoveOf(moveText);
+    static int drawAfter(Position& pos, const std::string& moveText) {
+        const Move move = legalMoveOf(pos, moveText);
         EXPECT_NE(move, NO_MOVE) << moveText;
-        position.stackTop = &position.moveStack[ROOT_SLOT];
-        position.stackTop->move = move;
+        pos.stackTop = &pos.moveStack[ROOT_SLOT];
+        pos.stackTop->move = move;
         const bool plain = (move & NOT_PLAIN) == 0;
-        const int foreseen = plain ? isDrawByHistoryWith(checkKeyAfterPlainMove(move)) : 0;
-        makeMove(position.stackTop);
-        const int draw = isDrawByHistory();
-        unmakeMove(position.stackTop);
+        const int foreseen =
+            plain ? isDrawByHistoryWith(pos, checkKeyAfterPlainMove(pos, move)) : 0;
+        makeMove(pos, pos.stackTop);
+        const int draw = isDrawByHistory(pos);
+        unmakeMove(pos, pos.stackTop);
         if (plain) {
             EXPECT_EQ(foreseen, draw) << moveText << " before it is made";
         }
@@ -47,8 +48,8 @@ TEST_F(HistoryDrawTest, ASingleRecurrenceOfARecordedPositionIsADraw) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setUp(c.setup);
-        EXPECT_EQ(drawAfter(c.move), c.draw);
+        Position pos = positionOf(c.setup);
+        EXPECT_EQ(drawAfter(pos, c.move), c.draw);
     }
 }
 
@@ -59,23 +60,22 @@ TEST_F(HistoryDrawTest, FiftyReversiblePliesNeedARealMoveBeforeThem) {
     const std::string before = "fen r3k3/8/8/8/8/8/8/4K2R w - - 0 1 moves h1h2";
     const std::string after = "fen r3k3/8/8/8/8/8/7R/4K3 b - - 0 1 moves";
     std::unordered_set<uint32_t> seen;
-    setUp("fen r3k3/8/8/8/8/8/8/4K2R w - - 0 1");
-    seen.insert(position.keys.checkKey);
+    seen.insert(positionOf("fen r3k3/8/8/8/8/8/8/4K2R w - - 0 1").keys.checkKey);
     std::string moves;
     std::vector<std::string> walk;
     while (walk.size() < 50) {
-        setUp((after + moves).c_str());
-        seen.insert(position.keys.checkKey);
+        Position pos = positionOf(after + moves);
+        seen.insert(pos.keys.checkKey);
         MoveList list;
         list.count = 0;
-        generateLegalMoves(list);
+        generateLegalMoves(pos, list);
         std::string chosen;
         for (int i = 0; i < list.count && chosen.empty(); ++i) {
             const Move move = list.moves[i];
             if ((move & (MOVE_TACTICAL_BITS | MOVE_SPECIAL_BITS)) || movedPiece(move) == PAWN)
                 continue;
-            setUp(after + moves + " " + moveToText(move));
-            if (!seen.count(position.keys.checkKey)) chosen = moveToText(move);
+            const std::string text = moveToText(move).text;
+            if (!seen.count(positionOf(after + moves + " " + text).keys.checkKey)) chosen = text;
         }
         ASSERT_FALSE(chosen.empty());
         walk.push_back(chosen);
@@ -85,11 +85,11 @@ TEST_F(HistoryDrawTest, FiftyReversiblePliesNeedARealMoveBeforeThem) {
     moves.resize(moves.size() - last.size() - 1);
 
     // 49 recorded plies and the one made reach down to the bottom of the history
-    setUp((after + moves).c_str());
-    EXPECT_EQ(drawAfter(last), 0);
+    Position pos = positionOf(after + moves);
+    EXPECT_EQ(drawAfter(pos, last), 0);
     // the same 50 with the rook move recorded below them
-    setUp((before + moves).c_str());
-    EXPECT_EQ(drawAfter(last), 1);
+    pos = positionOf(before + moves);
+    EXPECT_EQ(drawAfter(pos, last), 1);
 }
 
 } // namespace

@@ -18,39 +18,39 @@ const char* const VariedPositions[] = {
     "fen n1n4k/1P6/8/8/8/8/6p1/4K2R b K - 0 1",
 };
 
-std::vector<Move> pseudoLegalMoves() {
+std::vector<Move> pseudoLegalMoves(const Position& pos) {
     MoveList list;
     list.count = 0;
-    generatePromotions(list);
-    generateCaptures(list);
-    generateQuietMoves(list);
+    generatePromotions(pos, list);
+    generateCaptures(pos, list);
+    generateQuietMoves(pos, list);
     return std::vector<Move>(list.moves, list.moves + list.count);
 }
 
 TEST(MakeMove, EveryGeneratedMoveIsTakenBackExactly) {
     for (const char* text : VariedPositions) {
-        setUp(text);
-        ASSERT_STREQ(checkPositionConsistency(), "") << text;
-        std::vector<Move> moves = pseudoLegalMoves();
+        Position pos = positionOf(text);
+        ASSERT_EQ(checkPositionConsistency(pos), "") << text;
+        std::vector<Move> moves = pseudoLegalMoves(pos);
         moves.push_back(NULL_MOVE);
         for (Move m : moves) {
-            Snapshot before = Snapshot::take();
+            const std::string name = std::string(text) + " " + moveToText(m).text;
+            Snapshot before = Snapshot::take(pos);
             const bool plain = (m & NOT_PLAIN) == 0;
-            const uint32_t foreseen = plain ? checkKeyAfterPlainMove(m) : 0;
-            MoveStackEntry* slot = position.stackTop;
+            const uint32_t foreseen = plain ? checkKeyAfterPlainMove(pos, m) : 0;
+            MoveStackEntry* slot = pos.stackTop;
             slot->move = m;
-            makeMove(slot);
-            EXPECT_EQ(slot->checkKey, position.keys.checkKey);
+            makeMove(pos, slot);
+            EXPECT_EQ(slot->checkKey, pos.keys.checkKey);
             if (plain) {
-                EXPECT_EQ(foreseen, position.keys.checkKey) << text << " " << moveToText(m);
+                EXPECT_EQ(foreseen, pos.keys.checkKey) << name;
             }
-            // The keys already name the other side to move.
-            swapSides();
-            EXPECT_STREQ(checkPositionConsistency(), "") << text << " after " << moveToText(m);
-            swapSides();
-            unmakeMove(slot);
-            EXPECT_STREQ(checkPositionConsistency(), "") << text << " back from " << moveToText(m);
-            EXPECT_TRUE(Snapshot::take() == before) << text << " back from " << moveToText(m);
+            // The move, the null move too, hands the turn to the other side, as the keys do.
+            EXPECT_EQ(pos.sideToMove, before.sideToMove ^ 1) << name;
+            EXPECT_EQ(checkPositionConsistency(pos), "") << "after " << name;
+            unmakeMove(pos, slot);
+            EXPECT_EQ(checkPositionConsistency(pos), "") << "back from " << name;
+            EXPECT_TRUE(Snapshot::take(pos) == before) << "back from " << name;
         }
     }
 }
@@ -59,29 +59,27 @@ TEST(MakeMove, KeysStayEqualToAFreshComputationAlongLongLines) {
     // A fixed walk down the tree, one legal move chosen per ply, checked at every step and
     // unwound again.
     for (const char* text : VariedPositions) {
-        setUp(text);
-        Snapshot start = Snapshot::take();
+        Position pos = positionOf(text);
+        Snapshot start = Snapshot::take(pos);
         uint32_t choice = 12345;
         int plies = 0;
         for (; plies < 60; ++plies) {
             MoveList legal;
-            generateLegalMoves(legal);
+            generateLegalMoves(pos, legal);
             if (legal.count == 0) break;
             choice = choice * 1103515245u + 12345u;
-            MoveStackEntry* slot = position.stackTop;
+            MoveStackEntry* slot = pos.stackTop;
             slot->move = legal.moves[(choice >> 16) % static_cast<uint32_t>(legal.count)];
-            makeMove(slot);
-            swapSides();
-            ASSERT_STREQ(checkPositionConsistency(), "") << text << " ply " << plies;
-            ++position.stackTop;
+            makeMove(pos, slot);
+            ASSERT_EQ(checkPositionConsistency(pos), "") << text << " ply " << plies;
+            ++pos.stackTop;
         }
         for (; plies > 0; --plies) {
-            --position.stackTop;
-            swapSides();
-            unmakeMove(position.stackTop);
-            ASSERT_STREQ(checkPositionConsistency(), "") << text << " unwinding ply " << plies;
+            --pos.stackTop;
+            unmakeMove(pos, pos.stackTop);
+            ASSERT_EQ(checkPositionConsistency(pos), "") << text << " unwinding ply " << plies;
         }
-        EXPECT_TRUE(Snapshot::take() == start) << text;
+        EXPECT_TRUE(Snapshot::take(pos) == start) << text;
     }
 }
 
@@ -90,128 +88,124 @@ TEST(MakeMove, ShuffledKnightsReturnToTheStartKeysWithEachSlotKeyRight) {
                                  "startpos moves g1f3 g8f6 f3g1",
                                  "startpos moves g1f3 g8f6 f3g1 f6g8"};
     uint32_t keyAfter[4];
-    for (int i = 0; i < 4; ++i) {
-        setUp(lines[i]);
-        keyAfter[i] = position.keys.checkKey; // set up from scratch, move by move
-    }
-    setUp("startpos");
-    HashKeys start = position.keys;
-    setUp(lines[3]);
-    EXPECT_EQ(position.keys.indexKey, start.indexKey);
-    EXPECT_EQ(position.keys.checkKey, start.checkKey);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(position.moveStack[100 + i].checkKey, keyAfter[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        keyAfter[i] = positionOf(lines[i]).keys.checkKey; // set up from scratch, move by move
+    const HashKeys start = positionOf("startpos").keys;
+    const Position pos = positionOf(lines[3]);
+    EXPECT_EQ(pos.keys.indexKey, start.indexKey);
+    EXPECT_EQ(pos.keys.checkKey, start.checkKey);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pos.moveStack[100 + i].checkKey, keyAfter[i]) << i;
 }
 
-TEST(MakeMove, NullMoveComplementsTheKeysAndNothingElse) {
-    setUp("startpos moves e2e4");
-    Snapshot before = Snapshot::take();
-    MoveStackEntry* slot = position.stackTop;
+TEST(MakeMove, NullMoveSwapsTheSidesComplementsTheKeysAndNothingElse) {
+    Position pos = positionOf("startpos moves e2e4");
+    Snapshot before = Snapshot::take(pos);
+    MoveStackEntry* slot = pos.stackTop;
     slot->move = NULL_MOVE;
-    makeMove(slot);
-    Snapshot after = Snapshot::take();
+    makeMove(pos, slot);
+    Snapshot after = Snapshot::take(pos);
+    EXPECT_EQ(after.sideToMove, WHITE);
     EXPECT_EQ(after.checkKey, ~before.checkKey);
     EXPECT_EQ(after.indexKey, ~before.indexKey);
     EXPECT_EQ(slot->checkKey, ~before.checkKey);
+    after.sideToMove = before.sideToMove;
     after.checkKey = before.checkKey;
     after.indexKey = before.indexKey;
     EXPECT_TRUE(after == before);
 }
 
-Move legalMove(const char* text) {
-    MoveList legal;
-    generateLegalMoves(legal);
-    for (int i = 0; i < legal.count; ++i)
-        if (std::strcmp(moveToText(legal.moves[i]), text) == 0) return legal.moves[i];
-    ADD_FAILURE() << text << " is not legal here";
-    return NO_MOVE;
+Move legalMove(Position& pos, const char* text) {
+    const Move m = legalMoveOf(pos, text);
+    if (m == NO_MOVE) ADD_FAILURE() << text << " is not legal here";
+    return m;
 }
 
-void make(Move m) {
-    position.stackTop->move = m;
-    makeMove(position.stackTop);
+void make(Position& pos, Move m) {
+    pos.stackTop->move = m;
+    makeMove(pos, pos.stackTop);
 }
 
-void unmake() {
-    unmakeMove(position.stackTop);
+void unmake(Position& pos) {
+    unmakeMove(pos, pos.stackTop);
 }
 
 TEST(MakeMove, EnPassantTakesThePawnBesideNotTheSquareLandedOn) {
-    setUp("startpos moves e2e4 a7a6 e4e5 d7d5");
-    int total = position.pieceTotal;
-    int material = position.nonPawnMaterial;
-    make(legalMove("e5d6"));
-    EXPECT_EQ(position.board[0x43].piece, NO_PIECE); // d5
-    EXPECT_EQ(position.board[0x53].piece, PAWN);     // d6
-    EXPECT_EQ(position.board[0x53].colour, WHITE);
-    EXPECT_EQ(position.pieceTotal, total - 1);
-    EXPECT_EQ(position.nonPawnMaterial, material);
-    unmake();
-    EXPECT_EQ(position.board[0x43].piece, PAWN);
-    EXPECT_EQ(position.board[0x43].colour, BLACK);
-    EXPECT_EQ(position.board[0x53].piece, NO_PIECE);
+    Position pos = positionOf("startpos moves e2e4 a7a6 e4e5 d7d5");
+    int total = pos.pieceTotal;
+    int material = pos.nonPawnMaterial;
+    make(pos, legalMove(pos, "e5d6"));
+    EXPECT_EQ(pos.board[0x43].piece, NO_PIECE); // d5
+    EXPECT_EQ(pos.board[0x53].piece, PAWN);     // d6
+    EXPECT_EQ(pos.board[0x53].colour, WHITE);
+    EXPECT_EQ(pos.pieceTotal, total - 1);
+    EXPECT_EQ(pos.nonPawnMaterial, material);
+    unmake(pos);
+    EXPECT_EQ(pos.board[0x43].piece, PAWN);
+    EXPECT_EQ(pos.board[0x43].colour, BLACK);
+    EXPECT_EQ(pos.board[0x53].piece, NO_PIECE);
 }
 
 TEST(MakeMove, CapturingPromotionToAKnightAndBack) {
-    setUp("fen 1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-    int material = position.nonPawnMaterial;
-    Move m = legalMove("a7b8n");
+    Position pos = positionOf("fen 1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+    int material = pos.nonPawnMaterial;
+    Move m = legalMove(pos, "a7b8n");
     EXPECT_EQ(capturedPiece(m), ROOK);
-    make(m);
-    EXPECT_EQ(position.board[0x71].piece, KNIGHT); // b8
-    EXPECT_EQ(position.board[0x71].colour, WHITE);
-    EXPECT_EQ(position.board[0x60].piece, NO_PIECE); // a7
-    EXPECT_EQ(position.pieceCount[WHITE][PAWN], 0);
-    EXPECT_EQ(position.pieceCount[BLACK][ROOK], 0);
-    EXPECT_EQ(position.nonPawnMaterial, material - PieceValue[ROOK] + PieceValue[KNIGHT]);
-    unmake();
-    EXPECT_EQ(position.board[0x60].piece, PAWN);
-    EXPECT_EQ(position.board[0x71].piece, ROOK);
-    EXPECT_EQ(position.board[0x71].colour, BLACK);
-    EXPECT_EQ(position.nonPawnMaterial, material);
+    make(pos, m);
+    EXPECT_EQ(pos.board[0x71].piece, KNIGHT); // b8
+    EXPECT_EQ(pos.board[0x71].colour, WHITE);
+    EXPECT_EQ(pos.board[0x60].piece, NO_PIECE); // a7
+    EXPECT_EQ(pos.pieceCount[WHITE][PAWN], 0);
+    EXPECT_EQ(pos.pieceCount[BLACK][ROOK], 0);
+    EXPECT_EQ(pos.nonPawnMaterial, material - PieceValue[ROOK] + PieceValue[KNIGHT]);
+    unmake(pos);
+    EXPECT_EQ(pos.board[0x60].piece, PAWN);
+    EXPECT_EQ(pos.board[0x71].piece, ROOK);
+    EXPECT_EQ(pos.board[0x71].colour, BLACK);
+    EXPECT_EQ(pos.nonPawnMaterial, material);
 }
 
 TEST(MakeMove, CastlingGivesTheKeysOfTheSamePositionSetUpDirectly) {
-    setUp("fen r3k2r/8/8/8/8/8/8/R4RK1 b kq - 0 1");
-    HashKeys direct = position.keys;
-    setUp("fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    make(legalMove("e1g1"));
-    EXPECT_EQ(position.board[5].piece, ROOK); // f1
-    EXPECT_EQ(position.board[7].piece, NO_PIECE);
-    EXPECT_EQ(position.keys.indexKey, direct.indexKey);
-    EXPECT_EQ(position.keys.checkKey, direct.checkKey);
+    const Position direct = positionOf("fen r3k2r/8/8/8/8/8/8/R4RK1 b kq - 0 1");
+    Position pos = positionOf("fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    make(pos, legalMove(pos, "e1g1"));
+    EXPECT_EQ(pos.board[5].piece, ROOK); // f1
+    EXPECT_EQ(pos.board[7].piece, NO_PIECE);
+    EXPECT_EQ(pos.sideToMove, direct.sideToMove);
+    EXPECT_EQ(pos.keys.indexKey, direct.keys.indexKey);
+    EXPECT_EQ(pos.keys.checkKey, direct.keys.checkKey);
 }
 
-std::vector<int> row(Colour c, PieceCode p) {
-    return std::vector<int>(position.pieceList[c][p],
-                            position.pieceList[c][p] + position.pieceCount[c][p]);
+std::vector<int> row(const Position& pos, Colour c, PieceCode p) {
+    return std::vector<int>(pos.pieceList[c][p], pos.pieceList[c][p] + pos.pieceCount[c][p]);
 }
 
 TEST(MakeMove, RowsKeepTheirOrderAsPiecesMoveAndLeave) {
-    setUp("startpos");
-    make(legalMove("e2e4"));
-    EXPECT_EQ(row(WHITE, PAWN), (std::vector<int>{0x10, 0x11, 0x12, 0x13, 0x34, 0x15, 0x16, 0x17}));
-    setUp("fen 4k3/pppppppp/8/B7/8/8/8/4K3 w - - 0 1");
-    make(legalMove("a5c7"));
-    EXPECT_EQ(row(BLACK, PAWN), (std::vector<int>{0x60, 0x61, 0x63, 0x64, 0x65, 0x66, 0x67}));
+    Position pos = positionOf("startpos");
+    make(pos, legalMove(pos, "e2e4"));
+    EXPECT_EQ(row(pos, WHITE, PAWN),
+              (std::vector<int>{0x10, 0x11, 0x12, 0x13, 0x34, 0x15, 0x16, 0x17}));
+    pos = positionOf("fen 4k3/pppppppp/8/B7/8/8/8/4K3 w - - 0 1");
+    make(pos, legalMove(pos, "a5c7"));
+    EXPECT_EQ(row(pos, BLACK, PAWN), (std::vector<int>{0x60, 0x61, 0x63, 0x64, 0x65, 0x66, 0x67}));
 }
 
 TEST(MakeMove, TakingBackACaptureAppendsTheRestoredPieces) {
     // b7xa8=Q and back: the rook returns behind h8, the pawn behind the other pawns.
-    setUp("fen r3k2r/1P5P/8/8/8/8/P7/4K3 w - - 0 1");
-    ASSERT_EQ(row(WHITE, PAWN), (std::vector<int>{0x10, 0x61, 0x67}));
-    make(legalMove("b7a8q"));
-    unmake();
-    EXPECT_EQ(row(BLACK, ROOK), (std::vector<int>{0x77, 0x70}));
-    EXPECT_EQ(row(WHITE, PAWN), (std::vector<int>{0x10, 0x67, 0x61}));
+    Position pos = positionOf("fen r3k2r/1P5P/8/8/8/8/P7/4K3 w - - 0 1");
+    ASSERT_EQ(row(pos, WHITE, PAWN), (std::vector<int>{0x10, 0x61, 0x67}));
+    make(pos, legalMove(pos, "b7a8q"));
+    unmake(pos);
+    EXPECT_EQ(row(pos, BLACK, ROOK), (std::vector<int>{0x77, 0x70}));
+    EXPECT_EQ(row(pos, WHITE, PAWN), (std::vector<int>{0x10, 0x67, 0x61}));
 }
 
 // Every row in its order, each behind a separator.
-std::vector<int> allRows() {
+std::vector<int> allRows(const Position& pos) {
     std::vector<int> rows;
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceCode p = KING; p <= PAWN; ++p) {
             rows.push_back(-1);
-            const std::vector<int> one = row(c, p);
+            const std::vector<int> one = row(pos, c, p);
             rows.insert(rows.end(), one.begin(), one.end());
         }
     return rows;
@@ -222,18 +216,17 @@ TEST(MakeMove, ReorderingRowsMatchesMakingAndTakingBackEachCaptureAndPromotion) 
     texts.push_back("fen 1n2k3/PPP5/8/8/8/8/5ppp/4K1N1 w - - 0 1"); // promoting pawns not last
     texts.push_back("fen 1n2k3/PPP5/8/8/8/8/5ppp/4K1N1 b - - 0 1");
     for (const char* text : texts) {
-        setUp(text);
+        const Position start = positionOf(text);
         int checked = 0;
-        for (Move m : pseudoLegalMoves()) {
+        for (Move m : pseudoLegalMoves(start)) {
             if ((m & MOVE_TACTICAL_BITS) == 0) continue;
-            setUp(text);
-            make(m);
-            unmake();
-            const std::vector<int> played = allRows();
-            setUp(text);
-            reorderRowsAsIfMade(m);
-            EXPECT_EQ(allRows(), played) << text << " " << moveToText(m);
-            EXPECT_STREQ(checkPositionConsistency(), "") << text << " " << moveToText(m);
+            Position played = start;
+            make(played, m);
+            unmake(played);
+            Position settled = start;
+            reorderRowsAsIfMade(settled, m);
+            EXPECT_EQ(allRows(settled), allRows(played)) << text << " " << moveToText(m).text;
+            EXPECT_EQ(checkPositionConsistency(settled), "") << text << " " << moveToText(m).text;
             ++checked;
         }
         if (std::strcmp(text, "startpos") != 0) { // the only one without a capture

@@ -21,15 +21,15 @@ TEST(MoveFit, EveryGeneratedMoveFitsTheBoard) {
     };
     for (const char* setup : setups) {
         SCOPED_TRACE(setup);
-        setUp(setup);
+        const Position pos = positionOf(setup);
         MoveList list;
         list.count = 0;
-        generatePromotions(list);
-        generateCaptures(list);
-        generateQuietMoves(list);
+        generatePromotions(pos, list);
+        generateCaptures(pos, list);
+        generateQuietMoves(pos, list);
         ASSERT_GT(list.count, 0);
         for (int i = 0; i < list.count; ++i)
-            EXPECT_TRUE(fitsBoard(list.moves[i])) << moveToText(list.moves[i]);
+            EXPECT_TRUE(fitsBoard(pos, list.moves[i])) << moveToText(list.moves[i]).text;
     }
 }
 
@@ -54,8 +54,8 @@ TEST(MoveFit, StoredMovesThatWouldBreakThePositionDoNotFit) {
         {"an off-board destination", plainMove(0x76, 0x58)},
         {"the all-zero slot of a fresh table", 0},
     };
-    setUp("startpos moves e2e4");
-    for (const Case& c : cases) EXPECT_FALSE(fitsBoard(c.word)) << c.name;
+    const Position pos = positionOf("startpos moves e2e4");
+    for (const Case& c : cases) EXPECT_FALSE(fitsBoard(pos, c.word)) << c.name;
 }
 
 } // namespace

@@ -10,7 +10,7 @@ using Texts = std::vector<std::string>;
 struct OrderCase {
     const char* name;
     const char* position;
-    void (*generator)(MoveList&);
+    void (*generator)(const Position&, MoveList&);
     Texts expected;
 };
 
@@ -66,16 +66,14 @@ TEST(MoveGeneration, EmitsMovesInTheEnginesFixedOrder) {
          generateQuietMoves,
          {"e2g1", "e2g3", "e2c1", "e2d4", "e2f4", "e1f1", "e1d1", "e1f2", "e1d2"}},
     };
-    for (const OrderCase& c : cases) {
-        setUp(c.position);
-        EXPECT_EQ(generated(c.generator), c.expected) << c.name;
-    }
+    for (const OrderCase& c : cases)
+        EXPECT_EQ(generated(positionOf(c.position), c.generator), c.expected) << c.name;
 }
 
 TEST(MoveGeneration, TheLegalListDropsMovesThatLeaveTheKingAttacked) {
     // The knight is pinned, d2 touches the black king.
-    setUp("fen 8/4r3/8/8/8/2k5/4N3/4K3 w - - 0 1");
-    EXPECT_EQ(legalMoveTexts(), (Texts{"e1f1", "e1d1", "e1f2"}));
+    Position pos = positionOf("fen 8/4r3/8/8/8/2k5/4N3/4K3 w - - 0 1");
+    EXPECT_EQ(legalMoveTexts(pos), (Texts{"e1f1", "e1d1", "e1f2"}));
 }
 
 TEST(MoveGeneration, EnPassantComesOnlyFromTheLastDoublePush) {
@@ -96,15 +94,13 @@ TEST(MoveGeneration, EnPassantComesOnlyFromTheLastDoublePush) {
          {"e5f6"}},
         {"both neighbours", "fen 4k3/3p4/8/2P1P3/8/8/8/4K3 b - - 0 1 moves d7d5", {"c5d6", "e5d6"}},
     };
-    for (const Case& c : cases) {
-        setUp(c.position);
-        EXPECT_EQ(generated(generateEnPassant), c.expected) << c.name;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(generated(positionOf(c.position), generateEnPassant), c.expected) << c.name;
     // The en passant word: pawn, flag, no captured code.
-    setUp("startpos moves e2e4 a7a6 e4e5 d7d5");
+    const Position pos = positionOf("startpos moves e2e4 a7a6 e4e5 d7d5");
     MoveList list;
     list.count = 0;
-    generateEnPassant(list);
+    generateEnPassant(pos, list);
     ASSERT_EQ(list.count, 1);
     EXPECT_EQ(list.moves[0], static_cast<Move>(0x44 << 7 | PAWN << 14 | 0x53) | MOVE_EN_PASSANT);
 }
@@ -167,10 +163,10 @@ TEST(MoveGeneration, CastlingNeedsTheRightSafeSquaresAndUnmovedPieces) {
          {}},
     };
     for (const Case& c : cases) {
-        setUp(c.position);
-        EXPECT_EQ(generated(generateCastling), c.castling) << c.name;
+        Position pos = positionOf(c.position);
+        EXPECT_EQ(generated(pos, generateCastling), c.castling) << c.name;
         Texts legalCastling;
-        for (const std::string& text : legalMoveTexts())
+        for (const std::string& text : legalMoveTexts(pos))
             if (text == "e1g1" || text == "e1c1" || text == "e8g8" || text == "e8c8")
                 legalCastling.push_back(text);
         EXPECT_EQ(legalCastling, c.legal) << c.name;
@@ -178,87 +174,84 @@ TEST(MoveGeneration, CastlingNeedsTheRightSafeSquaresAndUnmovedPieces) {
 }
 
 TEST(MoveGeneration, CastlingAfterANullMoveInThePath) {
-    setUp("fen r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1");
-    MoveStackEntry* slot = position.stackTop;
+    Position pos = positionOf("fen r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1");
+    MoveStackEntry* slot = pos.stackTop;
     slot->move = NULL_MOVE;
-    makeMove(slot);
-    swapSides();
-    ++position.stackTop;
-    EXPECT_EQ(generated(generateCastling), (Texts{"e1g1", "e1c1"}));
-    EXPECT_EQ(generated(generateEnPassant), Texts{});
-    --position.stackTop;
-    swapSides();
-    unmakeMove(slot);
+    makeMove(pos, slot);
+    ++pos.stackTop;
+    ASSERT_EQ(pos.sideToMove, WHITE);
+    EXPECT_EQ(generated(pos, generateCastling), (Texts{"e1g1", "e1c1"}));
+    EXPECT_EQ(generated(pos, generateEnPassant), Texts{});
+    --pos.stackTop;
+    unmakeMove(pos, slot);
+    EXPECT_EQ(generated(pos, generateCastling), (Texts{"e8g8", "e8c8"}));
 }
 
 TEST(MoveGeneration, HasNeverMovedLooksAtTheCellAndTheHistory) {
-    setUp("startpos moves g1f3 g8f6 h1g1 f6g8 g1h1");
-    EXPECT_EQ(hasNeverMoved(4, KING, WHITE), 1);
-    EXPECT_EQ(hasNeverMoved(0, ROOK, WHITE), 1);
-    EXPECT_EQ(hasNeverMoved(7, ROOK, WHITE), 0); // moved and came back
-    EXPECT_EQ(hasNeverMoved(4, ROOK, WHITE), 0); // wrong piece
-    EXPECT_EQ(hasNeverMoved(4, KING, BLACK), 0); // wrong colour
-    EXPECT_EQ(hasNeverMoved(116, KING, BLACK), 1);
+    const Position pos = positionOf("startpos moves g1f3 g8f6 h1g1 f6g8 g1h1");
+    EXPECT_EQ(hasNeverMoved(pos, 4, KING, WHITE), 1);
+    EXPECT_EQ(hasNeverMoved(pos, 0, ROOK, WHITE), 1);
+    EXPECT_EQ(hasNeverMoved(pos, 7, ROOK, WHITE), 0); // moved and came back
+    EXPECT_EQ(hasNeverMoved(pos, 4, ROOK, WHITE), 0); // wrong piece
+    EXPECT_EQ(hasNeverMoved(pos, 4, KING, BLACK), 0); // wrong colour
+    EXPECT_EQ(hasNeverMoved(pos, 116, KING, BLACK), 1);
 }
 
 TEST(MoveGeneration, ACrowdedBoardFitsTheMoveList) {
     // Twelve queens: more moves than the 128 a list once held, every one of them made and taken
     // back. 159 legal moves, as an independent generator counts them.
-    setUp("fen QQQQQ1bk/6pp/8/8/8/8/8/QQQQQQQK w - - 0 1");
-    ASSERT_EQ(position.pieceCount[WHITE][QUEEN], 12);
+    Position pos = positionOf("fen QQQQQ1bk/6pp/8/8/8/8/8/QQQQQQQK w - - 0 1");
+    ASSERT_EQ(pos.pieceCount[WHITE][QUEEN], 12);
     MoveList list;
     list.count = 0;
-    generatePromotions(list);
-    generateCaptures(list);
-    generateQuietMoves(list);
+    generatePromotions(pos, list);
+    generateCaptures(pos, list);
+    generateQuietMoves(pos, list);
     EXPECT_GT(list.count, 128);
     MoveList legal;
-    generateLegalMoves(legal);
+    generateLegalMoves(pos, legal);
     EXPECT_EQ(legal.count, 159);
     for (int i = 0; i < list.count; ++i) {
-        position.stackTop->move = list.moves[i];
-        makeMove(position.stackTop);
-        swapSides();
-        ASSERT_STREQ(checkPositionConsistency(), "") << moveToText(list.moves[i]);
-        swapSides();
-        unmakeMove(position.stackTop);
+        pos.stackTop->move = list.moves[i];
+        makeMove(pos, pos.stackTop);
+        ASSERT_EQ(checkPositionConsistency(pos), "") << moveToText(list.moves[i]).text;
+        unmakeMove(pos, pos.stackTop);
     }
 }
 
 TEST(MoveGeneration, AKingLeftEnPriseBySetUpIsNeverCaptured) {
     // Black's king stands in check with white to move, as a careless set-up can leave it: the
     // pawn's promotions must not take it, or the tables would lose a king.
-    setUp("fen k7/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    Position pos = positionOf("fen k7/1P6/8/8/8/8/8/4K3 w - - 0 1");
     MoveList list;
     list.count = 0;
-    generatePromotions(list);
+    generatePromotions(pos, list);
     EXPECT_EQ(textsOf(list), split("b7b8q b7b8n b7b8r b7b8b"));
-    handlePosition("fen k7/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7a8q e1e2");
-    EXPECT_EQ(position.pieceCount[BLACK][KING], 1);
-    EXPECT_EQ(position.moveStack[HISTORY_TOP].move, NO_MOVE);
+    ASSERT_TRUE(setUpPosition(pos, "fen k7/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7a8q e1e2"));
+    EXPECT_EQ(pos.pieceCount[BLACK][KING], 1);
+    EXPECT_EQ(pos.moveStack[HISTORY_TOP].move, NO_MOVE);
 }
 
 // The capture list built the plain way: every victim, most valuable first, against every
 // attacker in row order, asking pieceReaches each time.
-std::vector<Move> capturesByPieceReaches() {
-    const Colour s = position.sideToMove;
-    const Colour o = position.otherSide;
+std::vector<Move> capturesByPieceReaches(const Position& pos) {
+    const Colour s = pos.sideToMove;
+    const Colour o = pos.otherSide();
     std::vector<Move> moves;
     for (PieceCode v = QUEEN; v <= PAWN; ++v)
-        for (int i = 0; i < position.pieceCount[o][v]; ++i) {
-            const Square t = position.pieceList[o][v][i];
+        for (int i = 0; i < pos.pieceCount[o][v]; ++i) {
+            const Square t = pos.pieceList[o][v][i];
             const Move victim = static_cast<Move>(v) << 17;
             if (rankOf(t) != (s == WHITE ? 7 : 0))
                 for (int side : {-1, 1}) {
                     const Square x = t - PawnPush[s] + side;
-                    if (onBoard(x) && position.board[x].piece == PAWN &&
-                        position.board[x].colour == s)
+                    if (onBoard(x) && pos.board[x].piece == PAWN && pos.board[x].colour == s)
                         moves.push_back(static_cast<Move>(x << 7 | PAWN << 14 | t) | victim);
                 }
             for (PieceCode a = KNIGHT; a >= KING; --a)
-                for (int j = 0; j < position.pieceCount[s][a]; ++j) {
-                    const Square x = position.pieceList[s][a][j];
-                    if (pieceReaches(a, x, t))
+                for (int j = 0; j < pos.pieceCount[s][a]; ++j) {
+                    const Square x = pos.pieceList[s][a][j];
+                    if (pieceReaches(pos, a, x, t))
                         moves.push_back(static_cast<Move>(x << 7 | a << 14 | t) | victim);
                 }
         }
@@ -276,21 +269,21 @@ TEST(MoveGeneration, CapturesMatchAPieceByPieceWalkAlongRandomLines) {
         "fen QQQQQ1bk/6pp/8/8/8/8/8/QQQQQQQK w - - 0 1",
     };
     for (const char* text : starts) {
-        setUp(text);
+        Position pos = positionOf(text);
         uint32_t choice = 2024;
         int plies = 0;
         for (; plies < 60; ++plies) { // within the move stack
             MoveList captures;
             captures.count = 0;
-            generateCaptures(captures);
-            std::vector<Move> expected = capturesByPieceReaches();
+            generateCaptures(pos, captures);
+            std::vector<Move> expected = capturesByPieceReaches(pos);
             // En passant comes last and is not part of the walk above.
             int ordinary = captures.count;
             while (ordinary > 0 && (captures.moves[ordinary - 1] & MOVE_EN_PASSANT)) --ordinary;
             ASSERT_EQ(std::vector<Move>(captures.moves, captures.moves + ordinary), expected)
                 << text << " ply " << plies;
             MoveList legal;
-            generateLegalMoves(legal);
+            generateLegalMoves(pos, legal);
             if (legal.count == 0) break;
             choice = choice * 1103515245u + 12345u;
             // Prefer captures, so the walk thins the board out and reaches open positions.
@@ -301,16 +294,14 @@ TEST(MoveGeneration, CapturesMatchAPieceByPieceWalkAlongRandomLines) {
                     pick = (pick + i) % legal.count;
                     break;
                 }
-            position.stackTop->move = legal.moves[pick];
-            makeMove(position.stackTop);
-            swapSides();
-            ++position.stackTop;
-            ASSERT_STREQ(checkPositionConsistency(), "") << text << " ply " << plies;
+            pos.stackTop->move = legal.moves[pick];
+            makeMove(pos, pos.stackTop);
+            ++pos.stackTop;
+            ASSERT_EQ(checkPositionConsistency(pos), "") << text << " ply " << plies;
         }
         for (; plies > 0; --plies) {
-            --position.stackTop;
-            swapSides();
-            unmakeMove(position.stackTop);
+            --pos.stackTop;
+            unmakeMove(pos, pos.stackTop);
         }
     }
 }

@@ -1,7 +1,5 @@
 #include "board_test_support.h"
 
-#include <thread>
-
 namespace {
 
 constexpr Move word(int from, int to, PieceCode piece, PieceCode captured = 0, Move flags = 0) {
@@ -26,20 +24,7 @@ TEST(MoveText, WritesCoordinatesAndThePromotionLetter) {
         {word(0x44, 0x53, PAWN, 0, MOVE_EN_PASSANT), "e5d6"},
         {word(0x00, 0x77, QUEEN, ROOK), "a1h8"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(moveToText(c.move), c.text) << std::hex << c.move;
-}
-
-TEST(MoveText, EachThreadHasItsOwnBuffer) {
-    const char* mine = moveToText(0x18A34);
-    std::string other;
-    std::thread reader([&] {
-        const char* text = moveToText(0x404206);
-        other = text;
-        EXPECT_NE(text, mine);
-    });
-    reader.join();
-    EXPECT_EQ(other, "e1g1");
-    EXPECT_STREQ(mine, "e2e4");
+    for (const Case& c : cases) EXPECT_STREQ(moveToText(c.move).text, c.text) << std::hex << c.move;
 }
 
 TEST(MoveText, PlayTextMoveBuildsTheGeneratorsWord) {
@@ -63,16 +48,16 @@ TEST(MoveText, PlayTextMoveBuildsTheGeneratorsWord) {
          word(0x63, 0x72, ROOK, BISHOP, MOVE_PROMOTION)},
     };
     for (const Case& c : cases) {
-        setUp(c.position);
-        EXPECT_EQ(position.moveStack[HISTORY_TOP].move, c.expected) << c.name;
-        EXPECT_EQ(position.moveStack[HISTORY_TOP].checkKey, position.keys.checkKey) << c.name;
-        EXPECT_STREQ(checkPositionConsistency(), "") << c.name;
+        const Position pos = positionOf(c.position);
+        EXPECT_EQ(pos.moveStack[HISTORY_TOP].move, c.expected) << c.name;
+        EXPECT_EQ(pos.moveStack[HISTORY_TOP].checkKey, pos.keys.checkKey) << c.name;
+        EXPECT_EQ(checkPositionConsistency(pos), "") << c.name;
     }
-    setUp("fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1");
-    EXPECT_EQ(position.board[5].piece, ROOK);
-    EXPECT_EQ(position.board[7].piece, NO_PIECE);
-    setUp("startpos moves e2e4 a7a6 e4e5 d7d5 e5d6");
-    EXPECT_EQ(position.board[0x43].piece, NO_PIECE);
+    const Position castled = positionOf("fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1");
+    EXPECT_EQ(castled.board[5].piece, ROOK);
+    EXPECT_EQ(castled.board[7].piece, NO_PIECE);
+    const Position passed = positionOf("startpos moves e2e4 a7a6 e4e5 d7d5 e5d6");
+    EXPECT_EQ(passed.board[0x43].piece, NO_PIECE);
 }
 
 TEST(MoveText, PlayTextMoveResults) {
@@ -87,11 +72,11 @@ TEST(MoveText, PlayTextMoveResults) {
         {"e2e5", TextMoveResult::Illegal},   {"e2e4q", TextMoveResult::Illegal},
     };
     for (const Case& c : cases) {
-        setUp("startpos");
-        Position before = position;
-        EXPECT_EQ(playTextMove(c.token), c.result) << '"' << c.token << '"';
+        Position pos = positionOf("startpos");
+        const Position before = pos;
+        EXPECT_EQ(playTextMove(pos, c.token), c.result) << '"' << c.token << '"';
         if (c.result != TextMoveResult::Played) {
-            EXPECT_TRUE(samePosition(position, before)) << '"' << c.token << '"';
+            EXPECT_TRUE(samePosition(pos, before)) << '"' << c.token << '"';
         }
     }
 }
@@ -111,20 +96,20 @@ TEST(MoveText, PromotionLettersOfEitherCase) {
         {"e7e8x", TextMoveResult::Illegal, 0},     {"e7e8", TextMoveResult::Illegal, 0},
     };
     for (const Case& c : cases) {
-        setUp("fen 2k5/4P3/8/8/8/8/8/4K3 w - - 0 1");
-        Position before = position;
-        EXPECT_EQ(playTextMove(c.token), c.result) << c.token;
+        Position pos = positionOf("fen 2k5/4P3/8/8/8/8/8/4K3 w - - 0 1");
+        const Position before = pos;
+        EXPECT_EQ(playTextMove(pos, c.token), c.result) << c.token;
         if (c.result == TextMoveResult::Played) {
-            EXPECT_EQ(position.moveStack[HISTORY_TOP].move,
-                      word(E7, E8, c.promoted, 0, MOVE_PROMOTION))
+            EXPECT_EQ(pos.moveStack[HISTORY_TOP].move, word(E7, E8, c.promoted, 0, MOVE_PROMOTION))
                 << c.token;
-            EXPECT_EQ(position.board[E8].piece, c.promoted) << c.token;
+            EXPECT_EQ(pos.board[E8].piece, c.promoted) << c.token;
+            EXPECT_EQ(pos.sideToMove, BLACK) << c.token;
         } else {
-            EXPECT_TRUE(samePosition(position, before)) << c.token;
+            EXPECT_TRUE(samePosition(pos, before)) << c.token;
         }
     }
-    setUp("startpos");
-    EXPECT_EQ(playTextMove("e2e4Q"), TextMoveResult::Illegal);
+    Position pos = positionOf("startpos");
+    EXPECT_EQ(playTextMove(pos, "e2e4Q"), TextMoveResult::Illegal);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "board_test_support.h"
 
@@ -51,18 +52,15 @@ constexpr uint64_t SLOW_CHECKED_LEAVES = 200000;
 TEST_P(PublishedPerft, CountsTheLeavesOfTheLegalMoveTree) {
     const PerftCase& c = GetParam();
     ASSERT_FALSE(c.counts.empty()) << "line " << c.line << " has no counts";
-    setUp(c.positionText);
+    Position pos = positionOf(c.positionText);
     for (auto [depth, leaves] : c.counts) {
 #ifdef MORVEK_SLOW_CHECKS
         // The whole position checked after every make and unmake, on the smaller trees.
-        slowChecksEnabled = leaves <= SLOW_CHECKED_LEAVES;
+        pos.slowChecks = leaves <= SLOW_CHECKED_LEAVES;
 #endif
-        EXPECT_EQ(perft(depth), leaves) << c.positionText << " depth " << depth;
-#ifdef MORVEK_SLOW_CHECKS
-        slowChecksEnabled = false;
-#endif
-        EXPECT_EQ(position.stackTop, &position.moveStack[ROOT_SLOT]);
-        EXPECT_STREQ(checkPositionConsistency(), "");
+        EXPECT_EQ(perft(pos, depth), leaves) << c.positionText << " depth " << depth;
+        EXPECT_EQ(pos.stackTop, &pos.moveStack[ROOT_SLOT]);
+        EXPECT_EQ(checkPositionConsistency(pos), "");
     }
 }
 
@@ -70,6 +68,46 @@ INSTANTIATE_TEST_SUITE_P(DataFile, PublishedPerft, testing::ValuesIn(readPerftDa
                          [](const testing::TestParamInfo<PerftCase>& param) {
                              return "line" + std::to_string(param.param.line);
                          });
+
+constexpr char Kiwipete[] =
+    "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+
+TEST(PerftOfTwoPositions, OneWalkedInsideTheOthersLineCountsAsAlone) {
+    Position start = positionOf("startpos");
+    Position other = positionOf(Kiwipete);
+    // A move made on one position, and a whole walk of the other before it is taken back.
+    start.stackTop->move = legalMoveOf(start, "e2e4");
+    makeMove(start, start.stackTop);
+    ++start.stackTop;
+    EXPECT_EQ(perft(other, 3), 97862u);
+    EXPECT_EQ(perft(start, 2), 600u);
+    EXPECT_EQ(perft(other, 2), 2039u);
+    --start.stackTop;
+    unmakeMove(start, start.stackTop);
+    EXPECT_EQ(perft(start, 3), 8902u);
+    EXPECT_EQ(checkPositionConsistency(start), "");
+    EXPECT_EQ(checkPositionConsistency(other), "");
+}
+
+TEST(PerftOfTwoPositions, TwoThreadsWalkTheirOwnPositionsAtOnce) {
+    Position start = positionOf("startpos");
+    Position other = positionOf(Kiwipete);
+#ifdef MORVEK_SLOW_CHECKS
+    // A walk that touched the other position would break it between two checks.
+    start.slowChecks = true;
+    other.slowChecks = true;
+#endif
+    uint64_t startLeaves = 0;
+    uint64_t otherLeaves = 0;
+    std::thread first([&] { startLeaves = perft(start, 4); });
+    std::thread second([&] { otherLeaves = perft(other, 3); });
+    first.join();
+    second.join();
+    EXPECT_EQ(startLeaves, 197281u);
+    EXPECT_EQ(otherLeaves, 97862u);
+    EXPECT_EQ(checkPositionConsistency(start), "");
+    EXPECT_EQ(checkPositionConsistency(other), "");
+}
 
 // Runs the command line mode and returns what it printed.
 std::string runCommand(std::vector<std::string> words, int* result) {
@@ -83,7 +121,6 @@ std::string runCommand(std::vector<std::string> words, int* result) {
 }
 
 TEST(PerftCommand, PrintsEachRootMoveInGenerationOrderThenTheTotals) {
-    resetPosition();
     int result = -1;
     std::string out =
         runCommand({"morvek", "perft", "2", "startpos", "moves", "e2e4", "d7d5"}, &result);
@@ -107,7 +144,6 @@ TEST(PerftCommand, PrintsEachRootMoveInGenerationOrderThenTheTotals) {
 }
 
 TEST(PerftCommand, DefaultsToTheStartPosition) {
-    resetPosition();
     int result = -1;
     std::string out = runCommand({"morvek", "perft", "3"}, &result);
     EXPECT_EQ(result, 0);

@@ -12,12 +12,12 @@ using Texts = std::vector<std::string>;
 constexpr Square A1 = 0, E1 = 4, H1 = 7, A6 = 0x50, H7 = 0x67, E8 = 0x74;
 
 // The keys a position must have: the side's start value and every piece's entries.
-HashKeys keysFromPieces() {
-    uint32_t key = position.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
+HashKeys keysFromPieces(const Position& pos) {
+    uint32_t key = pos.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
     HashKeys keys{key, key};
     for (Square q = 0; q < 128; ++q) {
-        if (!onBoard(q) || position.board[q].piece == NO_PIECE) continue;
-        int index = q | position.board[q].colour << 3 | position.board[q].piece << 7;
+        if (!onBoard(q) || pos.board[q].piece == NO_PIECE) continue;
+        int index = q | pos.board[q].colour << 3 | pos.board[q].piece << 7;
         keys.checkKey ^= keyTable[index];
         keys.indexKey ^= keyTable[1024 + index];
     }
@@ -25,50 +25,49 @@ HashKeys keysFromPieces() {
 }
 
 TEST(PositionCommand, StartPositionTables) {
-    setUp("startpos");
-    EXPECT_EQ(position.sideToMove, WHITE);
-    EXPECT_EQ(position.otherSide, BLACK);
-    EXPECT_EQ(position.pieceTotal, 32);
-    EXPECT_EQ(position.nonPawnMaterial, 15616);
-    EXPECT_EQ(position.pieceCount[WHITE][PAWN], 8);
-    EXPECT_EQ(position.pieceCount[BLACK][PAWN], 8);
-    EXPECT_EQ(fileMask(WHITE, PAWN, 1), 255);
-    EXPECT_EQ(fileMask(BLACK, PAWN, 1), 255);
-    EXPECT_EQ(kingSquare(WHITE), E1);
-    EXPECT_EQ(kingSquare(BLACK), E8);
-    EXPECT_EQ(
-        std::vector<int>(position.pieceList[WHITE][ROOK], position.pieceList[WHITE][ROOK] + 2),
-        (std::vector<int>{A1, H1}));
-    EXPECT_EQ(position.castleGranted, CASTLE_ALL);
-    HashKeys expected = keysFromPieces();
-    EXPECT_EQ(position.keys.checkKey, expected.checkKey);
-    EXPECT_EQ(position.keys.indexKey, expected.indexKey);
-    EXPECT_EQ(position.moveStack[HISTORY_TOP].move, NO_MOVE);
-    EXPECT_STREQ(checkPositionConsistency(), "");
+    const Position pos = positionOf("startpos");
+    EXPECT_EQ(pos.sideToMove, WHITE);
+    EXPECT_EQ(pos.otherSide(), BLACK);
+    EXPECT_EQ(pos.pieceTotal, 32);
+    EXPECT_EQ(pos.nonPawnMaterial, 15616);
+    EXPECT_EQ(pos.pieceCount[WHITE][PAWN], 8);
+    EXPECT_EQ(pos.pieceCount[BLACK][PAWN], 8);
+    EXPECT_EQ(rankFiles(pos, WHITE, PAWN, 1), 0xFFu);
+    EXPECT_EQ(rankFiles(pos, BLACK, PAWN, 1), 0xFFu);
+    EXPECT_EQ(kingSquare(pos, WHITE), E1);
+    EXPECT_EQ(kingSquare(pos, BLACK), E8);
+    EXPECT_EQ(std::vector<int>(pos.pieceList[WHITE][ROOK], pos.pieceList[WHITE][ROOK] + 2),
+              (std::vector<int>{A1, H1}));
+    EXPECT_EQ(pos.castleGranted, CASTLE_ALL);
+    HashKeys expected = keysFromPieces(pos);
+    EXPECT_EQ(pos.keys.checkKey, expected.checkKey);
+    EXPECT_EQ(pos.keys.indexKey, expected.indexKey);
+    EXPECT_EQ(pos.moveStack[HISTORY_TOP].move, NO_MOVE);
+    EXPECT_EQ(pos.stackTop, &pos.moveStack[ROOT_SLOT]);
+    EXPECT_EQ(checkPositionConsistency(pos), "");
 }
 
-// fileMask is read off the square sets: bit FileBit[file] at the colour's own relative rank.
-TEST(PositionCommand, FileMasksFollowTheBoard) {
-    setUp("fen 4k3/1P4p1/8/2r5/8/8/6P1/R3K2R b - - 0 1");
+// rankFiles is read off the square sets: bit 1 << file at the colour's own relative rank.
+TEST(PositionCommand, RankFilesFollowTheBoard) {
+    const Position pos = positionOf("fen 4k3/1P4p1/8/2r5/8/8/6P1/R3K2R b - - 0 1");
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceCode p = KING; p <= PAWN; ++p)
             for (int r = 0; r < 8; ++r) {
-                int expected = 0;
+                uint32_t expected = 0;
                 for (int f = 0; f < 8; ++f) {
-                    const BoardCell cell = position.board[(r ^ (7 * c)) * 16 + f];
-                    if (cell.piece == p && cell.colour == c) expected |= FileBit[f];
+                    const BoardCell cell = pos.board[(r ^ (7 * c)) * 16 + f];
+                    if (cell.piece == p && cell.colour == c) expected |= 1u << f;
                 }
-                EXPECT_EQ(fileMask(c, p, r), expected) << c << " " << p << " " << r;
+                EXPECT_EQ(rankFiles(pos, c, p, r), expected) << c << " " << p << " " << r;
             }
-    EXPECT_EQ(fileMask(WHITE, PAWN, 6), FileBit[1]);
-    EXPECT_EQ(fileMask(BLACK, PAWN, 1), FileBit[6]);
-    EXPECT_EQ(fileMask(WHITE, ROOK, 0), FileBit[0] | FileBit[7]);
-    EXPECT_EQ(fileMask(BLACK, ROOK, 3), FileBit[2]);
+    EXPECT_EQ(rankFiles(pos, WHITE, PAWN, 6), 1u << 1);
+    EXPECT_EQ(rankFiles(pos, BLACK, PAWN, 1), 1u << 6);
+    EXPECT_EQ(rankFiles(pos, WHITE, ROOK, 0), 1u << 0 | 1u << 7);
+    EXPECT_EQ(rankFiles(pos, BLACK, ROOK, 3), 1u << 2);
 }
 
 TEST(PositionCommand, TextsThatGiveTheStartPosition) {
-    setUp("startpos");
-    Position start = position;
+    const Position start = positionOf("startpos");
     const char* const equivalent[] = {
         "foo",
         "",
@@ -79,8 +78,7 @@ TEST(PositionCommand, TextsThatGiveTheStartPosition) {
         "startpos moves g1f3 g8f6 f3g1 f6g8", // not in history terms, checked below
     };
     for (const char* text : equivalent) {
-        setUp(text);
-        Position got = position;
+        Position got = positionOf(text);
         if (std::strstr(text, "g1f3")) {
             // Same pieces, side and keys; the history differs.
             std::memcpy(got.moveStack, start.moveStack, sizeof got.moveStack);
@@ -92,84 +90,84 @@ TEST(PositionCommand, TextsThatGiveTheStartPosition) {
 struct SetupCase {
     const char* name;
     const char* text;
-    std::function<void()> check;
+    std::function<void(const Position&)> check;
 };
 
 TEST(PositionCommand, ReadsPlacementSideAndMoves) {
     const SetupCase cases[] = {
         {"fen in upper case, black to move", "FEN 8/8/8/8/8/8/8/K6k b - - 0 1",
-         [] {
-             EXPECT_EQ(position.sideToMove, BLACK);
-             EXPECT_EQ(position.otherSide, WHITE);
-             EXPECT_EQ(position.board[A1].piece, KING);
-             EXPECT_EQ(position.board[A1].colour, WHITE);
-             EXPECT_EQ(position.board[H1].colour, BLACK);
+         [](const Position& pos) {
+             EXPECT_EQ(pos.sideToMove, BLACK);
+             EXPECT_EQ(pos.otherSide(), WHITE);
+             EXPECT_EQ(pos.board[A1].piece, KING);
+             EXPECT_EQ(pos.board[A1].colour, WHITE);
+             EXPECT_EQ(pos.board[H1].colour, BLACK);
              // From all bits set, XOR the two kings' entries.
-             EXPECT_EQ(position.keys.checkKey, ~(keyTable[keyIndex(A1, WHITE, KING)] ^
-                                                 keyTable[keyIndex(H1, BLACK, KING)]));
+             EXPECT_EQ(pos.keys.checkKey, ~(keyTable[keyIndex(A1, WHITE, KING)] ^
+                                            keyTable[keyIndex(H1, BLACK, KING)]));
          }},
         {"a side letter ending the text", "fen 8/8/8/8/8/8/8/K6k b",
-         [] {
-             EXPECT_EQ(position.sideToMove, BLACK);
-             EXPECT_EQ(position.keys.checkKey, ~(keyTable[keyIndex(A1, WHITE, KING)] ^
-                                                 keyTable[keyIndex(H1, BLACK, KING)]));
+         [](const Position& pos) {
+             EXPECT_EQ(pos.sideToMove, BLACK);
+             EXPECT_EQ(pos.keys.checkKey, ~(keyTable[keyIndex(A1, WHITE, KING)] ^
+                                            keyTable[keyIndex(H1, BLACK, KING)]));
          }},
         {"a side letter followed by the moves", "fen 4k3/4p3/8/8/8/8/8/4K3 b moves e7e5",
-         [] {
-             EXPECT_EQ(historyTexts(), (Texts{"e7e5"}));
-             EXPECT_EQ(position.sideToMove, WHITE);
+         [](const Position& pos) {
+             EXPECT_EQ(historyTexts(pos), (Texts{"e7e5"}));
+             EXPECT_EQ(pos.sideToMove, WHITE);
          }},
         {"a bishop ending the placement is no side letter", "fen 4k3/8/8/8/8/8/8/4K2b w - - 0 1",
-         [] {
-             EXPECT_EQ(position.sideToMove, WHITE);
-             EXPECT_EQ(position.board[H1].piece, BISHOP);
+         [](const Position& pos) {
+             EXPECT_EQ(pos.sideToMove, WHITE);
+             EXPECT_EQ(pos.board[H1].piece, BISHOP);
          }},
         {"a placement short by a square reads the side field",
          "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN b - - 0 1",
-         [] {
-             EXPECT_EQ(position.board[H1].piece, BISHOP);
-             EXPECT_EQ(position.board[H1].colour, BLACK);
-             EXPECT_EQ(position.sideToMove, BLACK);
-             EXPECT_EQ(position.pieceCount[BLACK][BISHOP], 3);
+         [](const Position& pos) {
+             EXPECT_EQ(pos.board[H1].piece, BISHOP);
+             EXPECT_EQ(pos.board[H1].colour, BLACK);
+             EXPECT_EQ(pos.sideToMove, BLACK);
+             EXPECT_EQ(pos.pieceCount[BLACK][BISHOP], 3);
          }},
         {"a digit runs on into the next rank", "fen k8/7K/8/8/8/8/8/8 w - - 0 1",
-         [] {
-             EXPECT_EQ(position.board[A6].piece, KING); // not h7
-             EXPECT_EQ(position.board[H7].piece, NO_PIECE);
+         [](const Position& pos) {
+             EXPECT_EQ(pos.board[A6].piece, KING); // not h7
+             EXPECT_EQ(pos.board[H7].piece, NO_PIECE);
          }},
         {"moves fill the history from slot 103 down", "startpos moves e2e4 e7e5",
-         [] {
-             EXPECT_EQ(position.sideToMove, WHITE);
-             EXPECT_STREQ(moveToText(position.moveStack[103].move), "e7e5");
-             EXPECT_STREQ(moveToText(position.moveStack[102].move), "e2e4");
-             EXPECT_EQ(position.moveStack[101].move, NO_MOVE);
-             EXPECT_EQ(position.board[0x44].piece, PAWN); // e5
+         [](const Position& pos) {
+             EXPECT_EQ(pos.sideToMove, WHITE);
+             EXPECT_STREQ(moveToText(pos.moveStack[103].move).text, "e7e5");
+             EXPECT_STREQ(moveToText(pos.moveStack[102].move).text, "e2e4");
+             EXPECT_EQ(pos.moveStack[101].move, NO_MOVE);
+             EXPECT_EQ(pos.board[0x44].piece, PAWN); // e5
          }},
         {"moves after a FEN", "fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4 e8d7",
-         [] {
-             EXPECT_EQ(historyTexts(), (Texts{"e2e4", "e8d7"}));
+         [](const Position& pos) {
+             EXPECT_EQ(historyTexts(pos), (Texts{"e2e4", "e8d7"}));
          }},
         {"rows are rebuilt in square order after the moves", "startpos moves e2e4 d7d5 e4d5 d8d5",
-         [] {
-             EXPECT_EQ(std::vector<int>(position.pieceList[WHITE][PAWN],
-                                        position.pieceList[WHITE][PAWN] + 7),
+         [](const Position& pos) {
+             EXPECT_EQ(std::vector<int>(pos.pieceList[WHITE][PAWN], pos.pieceList[WHITE][PAWN] + 7),
                        (std::vector<int>{0x10, 0x11, 0x12, 0x13, 0x15, 0x16, 0x17}));
          }},
         {"runs of blanks between the moves", "startpos moves   e2e4    e7e5",
-         [] {
-             EXPECT_EQ(historyTexts(), (Texts{"e2e4", "e7e5"}));
+         [](const Position& pos) {
+             EXPECT_EQ(historyTexts(pos), (Texts{"e2e4", "e7e5"}));
          }},
         {"a promotion letter in upper case", "fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8Q e8d7",
-         [] {
-             EXPECT_EQ(historyTexts(), (Texts{"a7a8q", "e8d7"}));
-             EXPECT_EQ(position.board[0x70].piece, QUEEN);
+         [](const Position& pos) {
+             EXPECT_EQ(historyTexts(pos), (Texts{"a7a8q", "e8d7"}));
+             EXPECT_EQ(pos.board[0x70].piece, QUEEN);
          }},
     };
     for (const SetupCase& c : cases) {
         SCOPED_TRACE(c.name);
-        setUp(c.text);
-        c.check();
-        EXPECT_STREQ(checkPositionConsistency(), "");
+        const Position pos = positionOf(c.text);
+        c.check(pos);
+        EXPECT_EQ(pos.stackTop, &pos.moveStack[ROOT_SLOT]);
+        EXPECT_EQ(checkPositionConsistency(pos), "");
     }
 }
 
@@ -196,9 +194,9 @@ TEST(PositionCommand, MoveTokensThatAreNotPlayed) {
         {"a king move onto its own piece", "startpos moves e1e2", {}},
     };
     for (const Case& c : cases) {
-        setUp(c.text);
-        EXPECT_EQ(historyTexts(), c.played) << c.name;
-        EXPECT_STREQ(checkPositionConsistency(), "") << c.name;
+        const Position pos = positionOf(c.text);
+        EXPECT_EQ(historyTexts(pos), c.played) << c.name;
+        EXPECT_EQ(checkPositionConsistency(pos), "") << c.name;
     }
 }
 
@@ -235,46 +233,46 @@ TEST(PositionCommand, AnEnPassantFieldRecordsTheDoublePushThatExplainsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setUp(c.text);
-        EXPECT_STREQ(checkPositionConsistency(), "");
+        const Position pos = positionOf(c.text);
+        EXPECT_EQ(checkPositionConsistency(pos), "");
         if (c.push[0] == 0) {
-            EXPECT_EQ(position.moveStack[HISTORY_TOP].move, NO_MOVE);
+            EXPECT_EQ(pos.moveStack[HISTORY_TOP].move, NO_MOVE);
             continue;
         }
-        EXPECT_EQ(historyTexts(), Texts{c.push});
+        EXPECT_EQ(historyTexts(pos), Texts{c.push});
         // The word the generator makes for a double push, and the key makeMove stores with it.
-        const MoveStackEntry& top = position.moveStack[HISTORY_TOP];
+        const MoveStackEntry& top = pos.moveStack[HISTORY_TOP];
         EXPECT_EQ(top.move & ~0x3FFFu, static_cast<Move>(PAWN) << 14);
-        EXPECT_EQ(top.checkKey, position.keys.checkKey);
-        EXPECT_EQ(position.moveStack[HISTORY_TOP - 1].move, NO_MOVE);
+        EXPECT_EQ(top.checkKey, pos.keys.checkKey);
+        EXPECT_EQ(pos.moveStack[HISTORY_TOP - 1].move, NO_MOVE);
     }
     // The shown fault: the capture the field allows.
-    setUp(EnPassantFen);
-    EXPECT_TRUE(contains(legalMoveTexts(), "e5f6"));
+    Position pos = positionOf(EnPassantFen);
+    EXPECT_TRUE(contains(legalMoveTexts(pos), "e5f6"));
 }
 
 TEST(PositionCommand, TheEnPassantCaptureAfterAFenIsPlayed) {
-    setUp(std::string(EnPassantFen) + " moves e5f6 g8f6");
-    EXPECT_EQ(historyTexts(), (Texts{"f7f5", "e5f6", "g8f6"}));
-    EXPECT_EQ(position.moveStack[102].move & MOVE_EN_PASSANT, MOVE_EN_PASSANT);
+    Position pos = positionOf(std::string(EnPassantFen) + " moves e5f6 g8f6");
+    EXPECT_EQ(historyTexts(pos), (Texts{"f7f5", "e5f6", "g8f6"}));
+    EXPECT_EQ(pos.moveStack[102].move & MOVE_EN_PASSANT, MOVE_EN_PASSANT);
 
-    setUp(std::string(EnPassantFen) + " moves e5f6");
-    EXPECT_EQ(position.sideToMove, BLACK);
-    EXPECT_EQ(position.board[0x55].piece, PAWN); // f6
-    EXPECT_EQ(position.board[0x55].colour, WHITE);
-    EXPECT_EQ(position.board[0x45].piece, NO_PIECE); // f5
-    EXPECT_EQ(position.board[0x44].piece, NO_PIECE); // e5
-    EXPECT_EQ(position.pieceCount[BLACK][PAWN], 7);
-    EXPECT_EQ(position.keys.checkKey, computeKeys().checkKey);
-    EXPECT_STREQ(checkPositionConsistency(), "");
+    pos = positionOf(std::string(EnPassantFen) + " moves e5f6");
+    EXPECT_EQ(pos.sideToMove, BLACK);
+    EXPECT_EQ(pos.board[0x55].piece, PAWN); // f6
+    EXPECT_EQ(pos.board[0x55].colour, WHITE);
+    EXPECT_EQ(pos.board[0x45].piece, NO_PIECE); // f5
+    EXPECT_EQ(pos.board[0x44].piece, NO_PIECE); // e5
+    EXPECT_EQ(pos.pieceCount[BLACK][PAWN], 7);
+    EXPECT_EQ(pos.keys.checkKey, computeKeys(pos).checkKey);
+    EXPECT_EQ(checkPositionConsistency(pos), "");
 }
 
 TEST(PositionCommand, ARecordedPushKeepsRightsAndLeavesTheWindowLikeAPlayedMove) {
-    setUp("fen r3k2r/8/8/8/4pP2/8/8/R3K2R b KQkq f3 0 1");
-    ASSERT_EQ(historyTexts(), Texts{"f2f4"});
-    EXPECT_EQ(generated(generateCastling), (Texts{"e8g8", "e8c8"}));
-    setUp("fen r3k2r/8/8/8/4pP2/8/8/R3K2R b KQkq f3 0 1 moves e8g8");
-    EXPECT_EQ(generated(generateCastling), (Texts{"e1g1", "e1c1"}));
+    Position pos = positionOf("fen r3k2r/8/8/8/4pP2/8/8/R3K2R b KQkq f3 0 1");
+    ASSERT_EQ(historyTexts(pos), Texts{"f2f4"});
+    EXPECT_EQ(generated(pos, generateCastling), (Texts{"e8g8", "e8c8"}));
+    pos = positionOf("fen r3k2r/8/8/8/4pP2/8/8/R3K2R b KQkq f3 0 1 moves e8g8");
+    EXPECT_EQ(generated(pos, generateCastling), (Texts{"e1g1", "e1c1"}));
 
     // 103 moves push the recorded push out of the window like any played move.
     Texts shuffle = {"d5f6", "d4f3", "f6d5", "f3d4"};
@@ -284,14 +282,14 @@ TEST(PositionCommand, ARecordedPushKeepsRightsAndLeavesTheWindowLikeAPlayedMove)
         knights.push_back(shuffle[i % 4]);
         text += " " + knights.back();
     }
-    setUp(text);
-    EXPECT_EQ(historyTexts(), knights);
-    EXPECT_EQ(position.castleGranted, CASTLE_ALL);
-    EXPECT_EQ(generated(generateCastling), (Texts{"e1g1", "e1c1"}));
-    EXPECT_STREQ(checkPositionConsistency(), "");
+    pos = positionOf(text);
+    EXPECT_EQ(historyTexts(pos), knights);
+    EXPECT_EQ(pos.castleGranted, CASTLE_ALL);
+    EXPECT_EQ(generated(pos, generateCastling), (Texts{"e1g1", "e1c1"}));
+    EXPECT_EQ(checkPositionConsistency(pos), "");
 }
 
-TEST(PositionCommand, RefusedFenLeavesThePreviousPositionUntouched) {
+TEST(PositionCommand, RefusedFenReturnsFalseAndLeavesThePositionUntouched) {
     const char* const refused[] = {
         "fen 8/8/8/8/8/8/8/8 w - - 0 1",
         "fen 4k3/8/8/8/8/8/8/8 w - - 0 1",
@@ -303,12 +301,30 @@ TEST(PositionCommand, RefusedFenLeavesThePreviousPositionUntouched) {
         "fen 4k3/PPPPPPPP/PPPPPPPP/P7/8/8/8/K7 w - - 0 1",
     };
     for (const char* text : refused) {
-        setUp("fen r3k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1 moves e1d1 e8d8");
-        Position before = position;
-        handlePosition(text);
-        EXPECT_TRUE(samePosition(position, before)) << text;
+        Position pos = positionOf("fen r3k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1 moves e1d1 e8d8");
+        // A move into the search slots too, so that stackTop is not where a set-up puts it.
+        pos.stackTop->move = legalMoveOf(pos, "a1a2");
+        makeMove(pos, pos.stackTop);
+        ++pos.stackTop;
+        const Position before = pos;
+        EXPECT_FALSE(setUpPosition(pos, text)) << text;
+        EXPECT_TRUE(samePosition(pos, before)) << text;
     }
 }
+
+#ifdef MORVEK_SLOW_CHECKS
+TEST(PositionCommand, ASetUpKeepsThePositionsSlowChecksFlag) {
+    initBoardTables();
+    for (const bool flag : {true, false}) {
+        Position pos;
+        pos.slowChecks = flag;
+        ASSERT_TRUE(setUpPosition(pos, "startpos moves e2e4"));
+        EXPECT_EQ(pos.slowChecks, flag);
+        ASSERT_FALSE(setUpPosition(pos, "fen 8/8/8/8/8/8/8/8 w - - 0 1"));
+        EXPECT_EQ(pos.slowChecks, flag);
+    }
+}
+#endif
 
 TEST(PositionCommand, FullRowsThatCannotOverflowAreAccepted) {
     struct Case {
@@ -322,18 +338,18 @@ TEST(PositionCommand, FullRowsThatCannotOverflowAreAccepted) {
         {"fen k7/8/PPPPPPPP/PPPPPPPP/8/8/8/K7 w - - 0 1", PAWN, 16},
     };
     for (const Case& c : cases) {
-        setUp(c.text);
-        EXPECT_EQ(position.pieceCount[WHITE][c.piece], c.count) << c.text;
-        EXPECT_STREQ(checkPositionConsistency(), "") << c.text;
+        const Position pos = positionOf(c.text);
+        EXPECT_EQ(pos.pieceCount[WHITE][c.piece], c.count) << c.text;
+        EXPECT_EQ(checkPositionConsistency(pos), "") << c.text;
     }
 }
 
 TEST(PositionCommand, AnArgumentLongerThanTheCommandSlotIsReadSafely) {
     std::string text = "fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2 ";
     text += std::string(MAX_LINE_BYTES + 100, 'x');
-    setUp(text);
-    EXPECT_EQ(historyTexts(), Texts{"e1e2"});
-    EXPECT_EQ(position.pieceTotal, 2);
+    const Position pos = positionOf(text);
+    EXPECT_EQ(historyTexts(pos), Texts{"e1e2"});
+    EXPECT_EQ(pos.pieceTotal, 2);
 }
 
 TEST(PositionCommand, TheHistoryKeepsTheLast103Moves) {
@@ -342,9 +358,9 @@ TEST(PositionCommand, TheHistoryKeepsTheLast103Moves) {
     Texts all;
     for (size_t i = 0; i < 104; ++i) all.push_back(shuffle[i % 4]);
     for (const std::string& m : all) text += " " + m;
-    setUp(text);
-    EXPECT_EQ(position.moveStack[0].move, NO_MOVE);
-    EXPECT_EQ(historyTexts(), Texts(all.begin() + 1, all.end()));
+    const Position pos = positionOf(text);
+    EXPECT_EQ(pos.moveStack[0].move, NO_MOVE);
+    EXPECT_EQ(historyTexts(pos), Texts(all.begin() + 1, all.end()));
 }
 
 TEST(PositionCommand, CastlingRightsThatLeaveTheHistoryWindowStayLost) {
@@ -368,10 +384,10 @@ TEST(PositionCommand, CastlingRightsThatLeaveTheHistoryWindowStayLost) {
         {"nothing moved", std::string(board) + knights, CASTLE_ALL, {"e1g1", "e1c1"}},
     };
     for (const Case& c : cases) {
-        setUp(c.text);
-        ASSERT_EQ(historyTexts().size(), 103u) << c.name;
-        EXPECT_EQ(position.castleGranted, c.granted) << c.name;
-        EXPECT_EQ(generated(generateCastling), c.castling) << c.name;
+        const Position pos = positionOf(c.text);
+        ASSERT_EQ(historyTexts(pos).size(), 103u) << c.name;
+        EXPECT_EQ(pos.castleGranted, c.granted) << c.name;
+        EXPECT_EQ(generated(pos, generateCastling), c.castling) << c.name;
     }
 }
 

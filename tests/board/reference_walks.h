@@ -6,7 +6,7 @@
 // Whether a piece of code p (1..5) on a reaches b on the board as it stands; what stands on a
 // and b is not looked at. A leaper takes one step or jump; a slider walks only the squares
 // between the two, along one of its directions.
-inline int pieceReaches(PieceCode p, Square a, Square b) {
+inline int pieceReaches(const Position& pos, PieceCode p, Square a, Square b) {
     if (p == KNIGHT || p == KING) {
         const int(&steps)[8] = p == KNIGHT ? KnightJumps : StepDirections;
         for (int step : steps)
@@ -19,7 +19,7 @@ inline int pieceReaches(PieceCode p, Square a, Square b) {
         const int step = StepDirections[k];
         for (Square x = a + step; onBoard(x); x += step) {
             if (x == b) return 1;
-            if (position.board[x].piece != NO_PIECE) break;
+            if (pos.board[x].piece != NO_PIECE) break;
         }
     }
     return 0;

@@ -76,31 +76,34 @@ class RecognizedDraw : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(RecognizedDraw, AsTheSearchSeesItAfterAMove) {
     const DrawCase& c = GetParam();
-    ASSERT_TRUE(setUpPosition(c.text)) << c.text;
-    EXPECT_EQ(atHorizon([] { return isRecognizedDraw(); }), c.draw);
+    Position pos;
+    ASSERT_TRUE(setUpPosition(pos, c.text)) << c.text;
+    EXPECT_EQ(isRecognizedDraw(pos), c.draw);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, RecognizedDraw, ::testing::ValuesIn(DrawCases),
                          [](const auto& instance) { return testNameOf(instance.param.name); });
 
 TEST(CollectPieceSquares, StrongSideFirstAndMirroredForBlack) {
-    ASSERT_TRUE(setUpPosition("fen 4k3/8/8/8/2p5/8/1B6/4K3 w - - 0 1"));
+    Position pos;
+    ASSERT_TRUE(setUpPosition(pos, "fen 4k3/8/8/8/2p5/8/1B6/4K3 w - - 0 1"));
     PieceSquares list;
-    collectPieceSquares(list, WHITE);
+    collectPieceSquares(pos, list, WHITE);
     const Square forWhite[4] = {0x04, 0x11, 0x74, 0x32}; // Ke1 Bb2, then Ke8 pc4
     for (int i = 0; i < 4; ++i) EXPECT_EQ(list.squares[i], forWhite[i]) << i;
-    collectPieceSquares(list, BLACK);
+    collectPieceSquares(pos, list, BLACK);
     const Square forBlack[4] = {0x04, 0x42, 0x74, 0x61}; // Ke8 pc4, then Ke1 Bb2, flipped
     for (int i = 0; i < 4; ++i) EXPECT_EQ(list.squares[i], forBlack[i]) << i;
 }
 
 TEST(DefenderToMove, FollowsTheColourAboutToMove) {
-    ASSERT_TRUE(setUpPosition("fen 8/8/8/4k3/8/8/8/3QK3 w - - 0 1"));
-    EXPECT_EQ(atHorizon([] { return defenderToMove(WHITE); }), 0);
-    EXPECT_EQ(atHorizon([] { return defenderToMove(BLACK); }), 1);
-    ASSERT_TRUE(setUpPosition("fen 8/8/8/4k3/8/8/8/3QK3 b - - 0 1"));
-    EXPECT_EQ(atHorizon([] { return defenderToMove(WHITE); }), 1);
-    EXPECT_EQ(atHorizon([] { return defenderToMove(BLACK); }), 0);
+    Position pos;
+    ASSERT_TRUE(setUpPosition(pos, "fen 8/8/8/4k3/8/8/8/3QK3 w - - 0 1"));
+    EXPECT_EQ(defenderToMove(pos, WHITE), 0);
+    EXPECT_EQ(defenderToMove(pos, BLACK), 1);
+    ASSERT_TRUE(setUpPosition(pos, "fen 8/8/8/4k3/8/8/8/3QK3 b - - 0 1"));
+    EXPECT_EQ(defenderToMove(pos, WHITE), 1);
+    EXPECT_EQ(defenderToMove(pos, BLACK), 0);
 }
 
 } // namespace

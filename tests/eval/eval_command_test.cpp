@@ -13,9 +13,10 @@ namespace {
 
 // The eval line of the position the text sets up.
 std::string evalLineOf(const std::string& text) {
-    if (!setUpPosition(text.c_str())) return "refused: " + text;
+    Position pos;
+    if (!setUpPosition(pos, text.c_str())) return "refused: " + text;
     HorizonView view;
-    viewFromHorizon(view);
+    viewFromHorizon(pos, view);
     char line[160];
     formatEvalLine(view, line, sizeof line);
     return line;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/attacks.h"
+#include "board/make_move.h"
 #include "board/move_generation.h"
 #include "eval/evaluation.h"
 #include "eval_test_support.h"
@@ -17,42 +18,42 @@ struct ReferenceSums {
     int eg[2];
 };
 
-bool holds(Square s, Colour c, PieceCode p) {
-    return position.board[s].piece == p && position.board[s].colour == c;
+bool holds(const Position& pos, Square s, Colour c, PieceCode p) {
+    return pos.board[s].piece == p && pos.board[s].colour == c;
 }
 
-bool reachable(Square t, Colour c) {
-    return onBoard(t) && (position.board[t].piece == NO_PIECE || position.board[t].colour != c);
+bool reachable(const Position& pos, Square t, Colour c) {
+    return onBoard(t) && (pos.board[t].piece == NO_PIECE || pos.board[t].colour != c);
 }
 
-int stepCount(Square s, Colour c, const int (&offsets)[8]) {
+int stepCount(const Position& pos, Square s, Colour c, const int (&offsets)[8]) {
     int n = 0;
-    for (const int d : offsets) n += reachable(s + d, c) ? 1 : 0;
+    for (const int d : offsets) n += reachable(pos, s + d, c) ? 1 : 0;
     return n;
 }
 
-int rayCount(Square s, Colour c, int first, int last) {
+int rayCount(const Position& pos, Square s, Colour c, int first, int last) {
     int n = 0;
     for (int i = first; i < last; ++i) {
         for (Square t = s + StepDirections[i]; onBoard(t); t += StepDirections[i]) {
-            if (reachable(t, c)) ++n;
-            if (position.board[t].piece != NO_PIECE) break;
+            if (reachable(pos, t, c)) ++n;
+            if (pos.board[t].piece != NO_PIECE) break;
         }
     }
     return n;
 }
 
-int pawnsOnFile(Colour c, int file) {
+int pawnsOnFile(const Position& pos, Colour c, int file) {
     if (file < 0 || file > 7) return 0;
     int n = 0;
-    for (int rank = 0; rank < 8; ++rank) n += holds(rank * 16 + file, c, PAWN) ? 1 : 0;
+    for (int rank = 0; rank < 8; ++rank) n += holds(pos, rank * 16 + file, c, PAWN) ? 1 : 0;
     return n;
 }
 
-bool onRelativeRank(Colour c, PieceCode p, int r) {
+bool onRelativeRank(const Position& pos, Colour c, PieceCode p, int r) {
     const int rank = c == WHITE ? r : 7 - r;
     for (int file = 0; file < 8; ++file)
-        if (holds(rank * 16 + file, c, p)) return true;
+        if (holds(pos, rank * 16 + file, c, p)) return true;
     return false;
 }
 
@@ -61,32 +62,31 @@ void add(ReferenceSums& sums, Colour c, EvalTerm term, int units) {
     sums.eg[c] += EvalWeights[term].endgame * units;
 }
 
-ReferenceSums referenceSums() {
+ReferenceSums referenceSums(const Position& pos) {
     ReferenceSums sums{};
     for (Colour c = WHITE; c <= BLACK; ++c) {
         int bishops = 0;
         for (Square s = 0; s < 128; ++s) {
-            if (!onBoard(s) || position.board[s].piece == NO_PIECE || position.board[s].colour != c)
-                continue;
-            switch (position.board[s].piece) {
+            if (!onBoard(s) || pos.board[s].piece == NO_PIECE || pos.board[s].colour != c) continue;
+            switch (pos.board[s].piece) {
             case KING:
-                add(sums, c, TERM_KING_ACTIVITY, stepCount(s, c, StepDirections) - 4);
+                add(sums, c, TERM_KING_ACTIVITY, stepCount(pos, s, c, StepDirections) - 4);
                 break;
             case QUEEN:
-                add(sums, c, TERM_QUEEN_MOBILITY, rayCount(s, c, 0, 8) - 13);
+                add(sums, c, TERM_QUEEN_MOBILITY, rayCount(pos, s, c, 0, 8) - 13);
                 break;
             case ROOK:
-                add(sums, c, TERM_ROOK_MOBILITY, rayCount(s, c, 0, 4) - 7);
+                add(sums, c, TERM_ROOK_MOBILITY, rayCount(pos, s, c, 0, 4) - 7);
                 break;
             case BISHOP:
                 ++bishops;
-                add(sums, c, TERM_BISHOP_MOBILITY, rayCount(s, c, 4, 8) - 6);
+                add(sums, c, TERM_BISHOP_MOBILITY, rayCount(pos, s, c, 4, 8) - 6);
                 break;
             case KNIGHT:
-                add(sums, c, TERM_KNIGHT_MOBILITY, stepCount(s, c, KnightJumps) - 4);
+                add(sums, c, TERM_KNIGHT_MOBILITY, stepCount(pos, s, c, KnightJumps) - 4);
                 break;
             case PAWN:
-                if (isPassedPawn(c, s)) {
+                if (isPassedPawn(pos, c, s)) {
                     sums.mg[c] += PassedPawnBonus[0][relativeRank(s, c)];
                     sums.eg[c] += PassedPawnBonus[1][relativeRank(s, c)];
                 }
@@ -95,52 +95,52 @@ ReferenceSums referenceSums() {
         }
         if (bishops >= 2) add(sums, c, TERM_BISHOP_PAIR, 1);
         for (int file = 0; file < 8; ++file) {
-            const int here = pawnsOnFile(c, file);
-            if (here > 0 && pawnsOnFile(c, file - 1) + pawnsOnFile(c, file + 1) == 0)
+            const int here = pawnsOnFile(pos, c, file);
+            if (here > 0 && pawnsOnFile(pos, c, file - 1) + pawnsOnFile(pos, c, file + 1) == 0)
                 add(sums, c, TERM_ISOLATED_FILE, 1);
             if (here > 1) add(sums, c, TERM_DOUBLED_FILE, 1);
         }
-        if (onRelativeRank(c ^ 1, PAWN, 1) || onRelativeRank(c ^ 1, KING, 0)) {
+        if (onRelativeRank(pos, c ^ 1, PAWN, 1) || onRelativeRank(pos, c ^ 1, KING, 0)) {
             for (int file = 0; file < 8; ++file) {
                 const Square s = (c == WHITE ? 6 : 1) * 16 + file;
-                if (holds(s, c, ROOK)) add(sums, c, TERM_ROOK_ON_SEVENTH, 1);
-                if (holds(s, c, QUEEN)) add(sums, c, TERM_QUEEN_ON_SEVENTH, 1);
+                if (holds(pos, s, c, ROOK)) add(sums, c, TERM_ROOK_ON_SEVENTH, 1);
+                if (holds(pos, s, c, QUEEN)) add(sums, c, TERM_QUEEN_ON_SEVENTH, 1);
             }
         }
-        if (c == position.otherSide) add(sums, c, TERM_TEMPO, 1);
+        if (c == pos.sideToMove) add(sums, c, TERM_TEMPO, 1);
     }
     return sums;
 }
 
-int referenceScore(const ReferenceSums& sums) {
+int referenceScore(const Position& pos, const ReferenceSums& sums) {
     const int mg = sums.mg[WHITE] - sums.mg[BLACK];
     const int eg = sums.eg[WHITE] - sums.eg[BLACK];
-    const int phase = position.nonPawnMaterial * 256 / PhaseMaterialFull;
+    const int phase = pos.nonPawnMaterial * 256 / PhaseMaterialFull;
     const int score = (phase * mg + (256 - phase) * eg) / 256;
-    return position.sideToMove == BLACK ? -score : score;
+    return pos.sideToMove == BLACK ? -score : score;
 }
 
 // Counts mismatches over every position the legal move tree reaches, each seen the way the
-// search sees it: after the move, before the sides are swapped. Stops reporting after a few.
-int compareOverTree(int depth, const std::string& setup, int& positions) {
+// search sees it: right after the move, with the opponent to move. Stops reporting after a few.
+int compareOverTree(Position& pos, int depth, const std::string& setup, int& positions) {
     MoveList list;
     list.count = 0;
-    generatePromotions(list);
-    generateCaptures(list);
-    generateQuietMoves(list);
-    MoveStackEntry* slot = position.stackTop;
+    generatePromotions(pos, list);
+    generateCaptures(pos, list);
+    generateQuietMoves(pos, list);
+    MoveStackEntry* slot = pos.stackTop;
+    const Colour mover = pos.sideToMove;
     int mismatches = 0;
     for (int i = 0; i < list.count; ++i) {
         slot->move = list.moves[i];
-        makeMove(slot);
-        const Colour mover = position.sideToMove;
-        if (!isSquareAttacked(position.otherSide, kingSquare(mover))) {
+        makeMove(pos, slot);
+        if (!isSquareAttacked(pos, mover ^ 1, kingSquare(pos, mover))) {
             ++positions;
-            const ReferenceSums expected = referenceSums();
+            const ReferenceSums expected = referenceSums(pos);
             EvalBreakdown b{};
-            const int detailed = evaluatePositionDetailed(b);
-            const int plain = evaluatePosition();
-            const int want = referenceScore(expected);
+            const int detailed = evaluatePositionDetailed(pos, b);
+            const int plain = evaluatePosition(pos);
+            const int want = referenceScore(pos, expected);
             const bool same = b.middlegame[WHITE] == expected.mg[WHITE] &&
                               b.middlegame[BLACK] == expected.mg[BLACK] &&
                               b.endgame[WHITE] == expected.eg[WHITE] &&
@@ -150,14 +150,12 @@ int compareOverTree(int depth, const std::string& setup, int& positions) {
                 ADD_FAILURE() << setup << ": move " << i << " at depth " << depth << " scores "
                               << plain << ", the rules give " << want;
             if (depth > 1) {
-                swapSides();
-                ++position.stackTop;
-                mismatches += compareOverTree(depth - 1, setup, positions);
-                --position.stackTop;
-                swapSides();
+                ++pos.stackTop;
+                mismatches += compareOverTree(pos, depth - 1, setup, positions);
+                --pos.stackTop;
             }
         }
-        unmakeMove(slot);
+        unmakeMove(pos, slot);
     }
     return mismatches;
 }
@@ -187,9 +185,10 @@ const TreeCase TreeCases[] = {
 
 TEST(EvaluationAgainstRules, EveryPositionOfShortTreesScoresAsTheRulesSay) {
     for (const TreeCase& c : TreeCases) {
-        ASSERT_TRUE(setUpPosition(c.setup)) << c.name;
+        Position pos;
+        ASSERT_TRUE(setUpPosition(pos, c.setup)) << c.name;
         int positions = 0;
-        EXPECT_EQ(compareOverTree(c.depth, c.name, positions), 0) << c.name;
+        EXPECT_EQ(compareOverTree(pos, c.depth, c.name, positions), 0) << c.name;
         EXPECT_GT(positions, 100) << c.name; // the tree was really walked
     }
 }

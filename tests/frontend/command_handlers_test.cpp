@@ -5,35 +5,31 @@
 #include <cstring>
 #include <string>
 
+#include "frontend/engine.h"
 #include "frontend/frontend_state.h"
 #include "search/helper_threads.h"
 #include "search/trans_table.h"
 
 namespace {
 
-TEST(HandleSetOption, TakesTheHashValueWithinItsRange) {
-    const struct {
-        int before;
-        const char* argument;
-        int after;
-    } cases[] = {
-        {1, "name Hash value 64", 64},     {1, "name Hash value 0", 1},
-        {1, "name Hash value -5", 1},      {64, "name Hash value abc", 1},
-        {64, "name Hash value ", 1},       {8, "name hash value 64", 8},
-        {8, "name Hash Value 64", 8},      {8, "name Ponder value false", 8},
-        {0, "name Ponder value true", 1},  {1, "name Hash value 2048", 1024},
-        {1, "name Hash value 1024", 1024}, {1, "name Hash value 99999999999", 1024},
-    };
-    for (const auto& c : cases) {
-        hashMegabytes = c.before;
-        std::strcpy(commandSlot.argumentText, c.argument);
-        handleSetOption();
-        EXPECT_EQ(hashMegabytes, c.after) << c.argument << " from " << c.before;
-    }
+TEST(HandleSetOption, ReadsTheSlotIntoTheEnginesOptions) {
+    OptionValues& options = theEngine().options;
+    options = OptionValues{};
+    options.hashMegabytes = 1;
+    std::strcpy(commandSlot.argumentText, "name Threads value 3");
+    handleSetOption();
+    EXPECT_EQ(options.threads, 3);
+    std::strcpy(commandSlot.argumentText, "name Hash value 16");
+    handleSetOption();
+    EXPECT_EQ(options.hashMegabytes, 16);
+    EXPECT_EQ(options.threads, 3);
+    options = OptionValues{};
 }
 
 TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
-    hashMegabytes = 64;
+    OptionValues& options = theEngine().options;
+    options = OptionValues{};
+    options.hashMegabytes = 64;
     testing::internal::CaptureStdout();
     handleUci();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -44,34 +40,53 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
               "option name Move Overhead type spin default 3000 min 0 max 10000\n"
               "option name Threads type spin default 1 min 1 max " +
                   std::to_string(MAX_THREADS) + "\n");
-    EXPECT_EQ(hashMegabytes, 1);
+    // the values now are the defaults just shown
+    EXPECT_EQ(options.hashMegabytes, 1);
+    EXPECT_EQ(options.ponder, 1);
+    EXPECT_EQ(options.moveOverheadMs, 3000);
+    EXPECT_EQ(options.threads, 1);
 }
 
 TEST(HandleIsReady, BuildsTheTableOnlyOnceTheOptionIsSet) {
-    releaseTransTable();
-    hashMegabytes = 0; // no "uci" yet
+    Engine& engine = theEngine();
+    engine.table.release();
+    engine.options.hashMegabytes = 0; // no "uci" yet
     handleIsReady();
-    EXPECT_EQ(transTable, nullptr);
+    EXPECT_EQ(engine.table.entryCount(), 0u);
+    EXPECT_EQ(engine.table.entryFor(0), nullptr);
 
-    hashMegabytes = 1;
+    engine.options.hashMegabytes = 1;
     handleIsReady();
-    EXPECT_EQ(entryCount, 87381u);
+    EXPECT_EQ(engine.table.entryCount(), 87381u);
 
     handleQuit();
-    EXPECT_EQ(transTable, nullptr);
-    EXPECT_EQ(entryCount, 0u);
+    EXPECT_EQ(engine.table.entryCount(), 0u);
+    EXPECT_EQ(engine.table.entryFor(0), nullptr);
 }
 
 TEST(HandleUciNewGame, KeepsTheTable) {
-    resizeTransTable(1);
-    TTEntry* table = transTable;
-    writeEntry(table[5], TTData{77, 0, 0, BOUND_EXACT, NO_MOVE});
+    TransTable& table = theEngine().table;
+    table.resize(1);
+    TTEntry* entry = table.entryFor(5);
+    ASSERT_NE(entry, nullptr);
+    writeEntry(*entry, TTData{77, 0, 0, BOUND_EXACT, NO_MOVE});
     testing::internal::CaptureStdout();
     handleUciNewGame();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(transTable, table);
-    EXPECT_EQ(readEntry(table[5]).checkKey, 77u);
-    releaseTransTable();
+    EXPECT_EQ(table.entryFor(5), entry);
+    EXPECT_EQ(readEntry(*entry).checkKey, 77u);
+    table.release();
+}
+
+TEST(HandlePosition, ARefusedTextKeepsThePreviousPosition) {
+    Position& position = theEngine().position;
+    handlePosition("fen 8/8/8/8/8/8/8/K6k w - - 0 1");
+    ASSERT_EQ(position.pieceTotal, 2);
+    handlePosition("fen 8/8/8/8/8/8/8/K7 w - - 0 1"); // no black king
+    EXPECT_EQ(position.pieceTotal, 2);
+    EXPECT_EQ(position.board[7].piece, KING);
+    handlePosition("startpos");
+    EXPECT_EQ(position.pieceTotal, 32);
 }
 
 } // namespace

@@ -2,44 +2,55 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "board/hash_keys.h"
+#include "board/move_text.h"
+#include "board/position_setup.h"
+#include "frontend/command_handlers.h"
+#include "frontend/engine.h"
+#include "frontend/engine_main.h"
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
+#include "frontend/input_reader.h"
 #include "frontend/log_directory.h"
-#include "search/search_limits.h"
 #include "support/log_book.h"
 
 namespace {
 
+// Puts the line into the slot as the reader does.
+void placeInSlot(const std::string& line) {
+    size_t blank = line.find(' ');
+    std::string word = line.substr(0, blank);
+    std::string argument = blank == std::string::npos ? "" : line.substr(blank + 1);
+    std::strcpy(commandSlot.commandWord, word.c_str());
+    std::strcpy(commandSlot.argumentText, argument.c_str());
+    commandSlot.pending.store(1);
+}
+
 // What the recording callbacks saw, in order.
 std::vector<std::string> calls;
 
-// How the recording "go" behaves: the flags a search leaves behind.
-struct GoBehaviour {
-    int infinite = 0;               // "infinite" or "ponder" among the arguments
-    bool stopFromReader = false;    // the reader answers a "stop" during the search
-    const char* handOver = nullptr; // a line the reader hands over during the search
-} goBehaviour;
-
 void recordGo() {
     calls.push_back("go " + std::string(commandSlot.argumentText));
-    searchState.infiniteSearch.store(goBehaviour.infinite);
-    bestMoveOwed.store(1);
-    searchRunning.store(1);
-    commandSlot.pending.store(0);
-    if (goBehaviour.stopFromReader) {
-        searchState.stopRequested.store(1);
-        if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(1);
-    }
-    if (goBehaviour.handOver != nullptr) {
-        std::strcpy(commandSlot.commandWord, "position");
-        std::strcpy(commandSlot.argumentText, goBehaviour.handOver);
-        commandSlot.pending.store(1);
-    }
-    searchRunning.store(0);
 }
 void recordBestMove(int kind) {
     calls.push_back("bestmove " + std::to_string(kind));
@@ -72,7 +83,6 @@ class DispatcherTest : public testing::Test {
         engineCallbacks = {recordGo,   recordBestMove,  recordIsReady, recordPosition,
                            recordQuit, recordSetOption, recordUci,     recordUciNewGame};
         calls.clear();
-        goBehaviour = GoBehaviour{};
         debugMode.store(0);
         bestMoveOwed.store(0);
         commandSlot.pending.store(0);
@@ -83,14 +93,9 @@ class DispatcherTest : public testing::Test {
         commandSlot.pending.store(0);
     }
 
-    // Puts the line into the slot as the reader does and dispatches it; output is collected.
+    // Dispatches the line from the slot; output is collected.
     int dispatch(const std::string& line) {
-        size_t blank = line.find(' ');
-        std::string word = line.substr(0, blank);
-        std::string argument = blank == std::string::npos ? "" : line.substr(blank + 1);
-        std::strcpy(commandSlot.commandWord, word.c_str());
-        std::strcpy(commandSlot.argumentText, argument.c_str());
-        commandSlot.pending.store(1);
+        placeInSlot(line);
         return dispatchPending();
     }
     int dispatchPending() {
@@ -185,63 +190,282 @@ TEST_F(DispatcherTest, DebugModeLogsWhatIsProcessedAndSent) {
                              }));
 }
 
-struct OwedCase {
-    const char* name;
-    GoBehaviour go;
-    std::vector<std::string> linesAfterGo;
-    std::vector<std::string> calls;
-};
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
 
-const std::vector<OwedCase> owedCases = {
-    {"a timed search is answered once", {0}, {"stop", "ponderhit"}, {"go", "bestmove 0"}},
-    {"stop during a search is not answered again", {0, true}, {"stop"}, {"go", "bestmove 1"}},
-    {"stop during an infinite search", {1, true}, {"stop", "ponderhit"}, {"go", "bestmove 1"}},
-    {"stop after an infinite search", {1}, {"stop", "stop"}, {"go", "bestmove 1"}},
-    {"ponderhit after a ponder search", {1}, {"ponderhit", "stop"}, {"go", "bestmove 0"}},
-    {"owed answer before position",
-     {1},
-     {"position startpos"},
-     {"go", "bestmove 0", "position startpos"}},
-    {"owed answer before quit", {1}, {"quit"}, {"go", "bestmove 0", "quit"}},
-    {"owed answer before setoption",
-     {1},
-     {"setoption name Hash value 8"},
-     {"go", "bestmove 0", "setoption name Hash value 8"}},
-    {"owed answer before ucinewgame", {1}, {"ucinewgame"}, {"go", "bestmove 0", "ucinewgame"}},
-    // the protocol forbids the answer before "stop" or "ponderhit" while the GUI only asks
-    {"isready leaves the answer owed", {1}, {"isready", "stop"}, {"go", "isready", "bestmove 1"}},
-    {"uci leaves the answer owed", {1}, {"uci", "stop"}, {"go", "uci", "bestmove 1"}},
-    {"an unknown word leaves the answer owed", {1}, {"xyzzy", "stop"}, {"go", "bestmove 1"}},
-    {"debug leaves the answer owed", {1}, {"debug off", "stop"}, {"go", "bestmove 1"}},
-    {"isready then ponderhit", {1}, {"isready", "ponderhit"}, {"go", "isready", "bestmove 0"}},
-    {"owed answer before the next go",
-     {1},
-     {"go", "stop"},
-     {"go", "bestmove 0", "go", "bestmove 1"}},
-};
+// Fails unless the line is "bestmove B [ponder P]" with B legal in the position of the set-up
+// and P legal after B.
+void expectLegalAnswer(const std::string& line, const char* setup) {
+    char best[16] = {};
+    char ponder[16] = {};
+    const int fields = std::sscanf(line.c_str(), "bestmove %15s ponder %15s", best, ponder);
+    ASSERT_GE(fields, 1) << line;
+    Position pos;
+    ASSERT_TRUE(setUpPosition(pos, setup)) << setup;
+    Move word = NO_MOVE;
+    ASSERT_EQ(readTextMove(pos, best, word), TextMoveResult::Played) << line << " in " << setup;
+    if (fields < 2) return;
+    playTextMove(pos, best);
+    EXPECT_EQ(readTextMove(pos, ponder, word), TextMoveResult::Played) << line << " in " << setup;
+}
 
-TEST_F(DispatcherTest, EveryGoIsAnsweredByExactlyOneBestMove) {
-    for (const OwedCase& c : owedCases) {
-        calls.clear();
+// The dispatcher with the engine's own handlers, a 1 MB table and the start position.
+class EngineDispatchTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        initBoardTables();
+        registerEngineCallbacks();
+        prepareEngine();
+    }
+    void TearDown() override {
+        theEngine().table.release();
+        resetFlags();
+    }
+
+    static void resetFlags() {
+        debugMode.store(0);
         bestMoveOwed.store(0);
-        goBehaviour = c.go;
-        dispatch("go");
-        for (const std::string& line : c.linesAfterGo) dispatch(line);
-        for (std::string& call : calls)
-            if (call.rfind("go", 0) == 0) call = "go"; // arguments do not matter here
-        EXPECT_EQ(calls, c.calls) << c.name;
-        EXPECT_EQ(bestMoveOwed.load(), 0) << c.name;
+        searchRunning.store(0);
+        commandSlot.pending.store(0);
+        theEngine().shared.inputClosed.store(0);
+    }
+    static void prepareEngine() {
+        Engine& engine = theEngine();
+        engine.options = OptionValues{};
+        engine.options.hashMegabytes = 1;
+        handleIsReady();
+        engine.table.clear();
+        handlePosition("startpos");
+        resetFlags();
+    }
+};
+
+// The lines sent, each shown as its first word and a run of "info" lines as one "info": the
+// final report is an "info" line right before "bestmove", the short answer "bestmove" alone.
+// Every answer must be legal in the start position, the only one searched here.
+std::string summaryOf(const std::string& output) {
+    std::string summary;
+    for (const std::string& line : linesOf(output)) {
+        const std::string shown = line.substr(0, line.find(' '));
+        if (shown == "bestmove") expectLegalAnswer(line, "startpos");
+        if (shown == "info" && (summary == "info" || summary.ends_with(" info"))) continue;
+        summary += (summary.empty() ? "" : " ") + shown;
+    }
+    return summary;
+}
+
+struct GoStep {
+    const char* line;
+    const char* sent; // summaryOf the lines sent
+    int owedAfter;    // bestMoveOwed afterwards
+};
+
+struct GoCase {
+    const char* name;
+    std::vector<GoStep> steps;
+};
+
+// A search limited by depth ends by itself, also "infinite" or "ponder": then it is answered
+// at once, or owes its answer until "stop", "ponderhit" or a command that moves on.
+const std::vector<GoCase> goCases = {
+    {"a timed search is answered once",
+     {{"go depth 2", "info bestmove", 0}, {"stop", "", 0}, {"ponderhit", "", 0}}},
+    {"stop after an infinite search sends the published move alone",
+     {{"go infinite depth 2", "info", 1}, {"stop", "bestmove", 0}, {"stop", "", 0}}},
+    {"ponderhit after a ponder search sends the final report",
+     {{"go ponder depth 2", "info", 1}, {"ponderhit", "info bestmove", 0}, {"stop", "", 0}}},
+    {"owed answer before position",
+     {{"go infinite depth 2", "info", 1}, {"position startpos moves e2e4", "info bestmove", 0}}},
+    {"owed answer before quit", {{"go infinite depth 2", "info", 1}, {"quit", "info bestmove", 0}}},
+    {"owed answer before setoption",
+     {{"go infinite depth 2", "info", 1}, {"setoption name Hash value 8", "info bestmove", 0}}},
+    {"owed answer before ucinewgame",
+     {{"go infinite depth 2", "info", 1}, {"ucinewgame", "info bestmove", 0}}},
+    {"owed answer before the next go",
+     {{"go infinite depth 2", "info", 1},
+      {"go infinite depth 2", "info bestmove info", 1},
+      {"stop", "bestmove", 0}}},
+    {"owed answer before a timed go",
+     {{"go ponder depth 2", "info", 1}, {"go depth 2", "info bestmove info bestmove", 0}}},
+    // the answer may come only after "stop" or "ponderhit" while the GUI just asks
+    {"isready leaves the answer owed",
+     {{"go infinite depth 2", "info", 1}, {"isready", "readyok", 1}, {"stop", "bestmove", 0}}},
+    {"uci leaves the answer owed",
+     {{"go infinite depth 2", "info", 1},
+      {"uci", "id id option option option option uciok", 1},
+      {"stop", "bestmove", 0}}},
+    {"an unknown word leaves the answer owed",
+     {{"go infinite depth 2", "info", 1}, {"xyzzy", "", 1}, {"stop", "bestmove", 0}}},
+    {"debug leaves the answer owed",
+     {{"go infinite depth 2", "info", 1}, {"debug off", "", 1}, {"stop", "bestmove", 0}}},
+    {"isready then ponderhit",
+     {{"go infinite depth 2", "info", 1},
+      {"isready", "readyok", 1},
+      {"ponderhit", "info bestmove", 0}}},
+};
+
+TEST_F(EngineDispatchTest, EveryGoIsAnsweredByExactlyOneBestMove) {
+    for (const GoCase& c : goCases) {
+        prepareEngine();
+        for (const GoStep& step : c.steps) {
+            const std::string what = std::string(c.name) + ": " + step.line;
+            placeInSlot(step.line);
+            testing::internal::CaptureStdout();
+            const int goOn = dispatchCommand();
+            const std::string sent = testing::internal::GetCapturedStdout();
+            const bool quit = std::strcmp(step.line, "quit") == 0;
+            EXPECT_EQ(goOn, quit ? 0 : 1) << what;
+            EXPECT_EQ(summaryOf(sent), step.sent) << what << "\n" << sent;
+            EXPECT_EQ(bestMoveOwed.load(), step.owedAfter) << what;
+            EXPECT_EQ(searchRunning.load(), 0) << what;
+            // "go" gives the slot back once its search has started; "quit" keeps it
+            EXPECT_EQ(commandSlot.pending.load(), quit ? 1 : 0) << what;
+        }
     }
 }
 
-TEST_F(DispatcherTest, ACommandHandedOverDuringTheSearchRunsNext) {
-    goBehaviour.handOver = "fen 8/8/8/8/8/8/8/K6k w";
-    EXPECT_EQ(dispatch("go wtime 1000"), 1);
-    EXPECT_EQ(commandSlot.pending.load(), 1); // the dispatcher left the new line alone
-    EXPECT_EQ(dispatchPending(), 1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"go wtime 1000", "bestmove 0",
-                                               "position fen 8/8/8/8/8/8/8/K6k w"}));
-    EXPECT_EQ(commandSlot.pending.load(), 0);
+// Standard input replaced by a pipe that holds the text and then ends, the old one put back
+// afterwards. The reader reads the system's handle directly, so the test swaps that.
+class InputFromText {
+  public:
+    explicit InputFromText(const std::string& text) {
+#ifdef _WIN32
+        HANDLE writeEnd = nullptr;
+        CreatePipe(&readEnd_, &writeEnd, nullptr, 1 << 16);
+        saved_ = GetStdHandle(STD_INPUT_HANDLE);
+        SetStdHandle(STD_INPUT_HANDLE, readEnd_);
+        DWORD written = 0;
+        WriteFile(writeEnd, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(writeEnd);
+#else
+        saved_ = dup(STDIN_FILENO); // -1 when there is none
+        int ends[2];
+        if (pipe(ends) != 0) {
+            ADD_FAILURE() << "no pipe for standard input";
+            if (saved_ >= 0) close(saved_);
+            return;
+        }
+        replaced_ = true;
+        if (ends[0] != STDIN_FILENO) {
+            dup2(ends[0], STDIN_FILENO);
+            close(ends[0]);
+        }
+        // far below the pipe's capacity, so nothing waits for the reader
+        const ssize_t written = write(ends[1], text.data(), text.size());
+        EXPECT_EQ(written, static_cast<ssize_t>(text.size()));
+        close(ends[1]);
+#endif
+    }
+    ~InputFromText() {
+#ifdef _WIN32
+        SetStdHandle(STD_INPUT_HANDLE, saved_);
+        CloseHandle(readEnd_);
+#else
+        if (!replaced_) return;
+        if (saved_ >= 0) {
+            dup2(saved_, STDIN_FILENO);
+            close(saved_);
+        } else {
+            close(STDIN_FILENO); // there was none before
+        }
+#endif
+    }
+    InputFromText(const InputFromText&) = delete;
+    InputFromText& operator=(const InputFromText&) = delete;
+
+  private:
+#ifdef _WIN32
+    HANDLE readEnd_ = nullptr;
+    HANDLE saved_ = nullptr;
+#else
+    bool replaced_ = false;
+    int saved_ = -1;
+#endif
+};
+
+// The engine's reader takes the text as its input on a thread of its own while this thread
+// dispatches as the UCI loop does, until the input has ended and every line handed over has
+// run. Returns what was sent.
+std::string runWithReader(const std::string& text) {
+    InputFromText input(text);
+    const std::atomic<int>& inputClosed = theEngine().shared.inputClosed;
+    testing::internal::CaptureStdout();
+    std::thread reader([] { inputReaderThread(nullptr); });
+    while (dispatchCommand() != 0) {
+        if (inputClosed.load() == 1 && commandSlot.pending.load() == 0) break;
+        waitForCommandOrEnd(inputClosed);
+    }
+    reader.join();
+    return testing::internal::GetCapturedStdout();
+}
+
+const char* const TWO_KINGS = "fen 8/8/8/8/8/8/8/K6k w - - 0 1";
+
+struct ReaderCase {
+    const char* name;
+    std::string input;
+    // the lines sent but the search's reports, answers shown as "bestmove"
+    std::vector<std::string> sent;
+    // the set-up each answer must be legal in, in order
+    std::vector<const char*> searched;
+    int piecesAfter; // on the board of the game position at the end
+};
+
+// Searches that do not end by themselves, so that the next line reaches them while they run.
+const std::vector<ReaderCase> readerCases = {
+    {"stop during a timed search is answered once",
+     "go movetime 60000\nstop\nponderhit\n",
+     {"bestmove"},
+     {"startpos"},
+     32},
+    {"stop during an infinite search is answered once",
+     "go infinite\nstop\nponderhit\nstop\n",
+     {"bestmove"},
+     {"startpos"},
+     32},
+    {"ponderhit turns a ponder search into a timed one",
+     "go ponder\nponderhit\n",
+     {"bestmove"},
+     {"startpos"},
+     32},
+    {"isready during a search is answered at once",
+     "go infinite\nisready\nstop\n",
+     {"readyok", "bestmove"},
+     {"startpos"},
+     32},
+    {"a command during a search stops it and runs after the answer",
+     std::string("go movetime 60000\nposition ") + TWO_KINGS + "\ngo depth 1\n",
+     {"bestmove", "bestmove"},
+     {"startpos", TWO_KINGS},
+     2},
+};
+
+TEST_F(EngineDispatchTest, LinesDuringASearchReachItThroughTheReader) {
+    for (const ReaderCase& c : readerCases) {
+        prepareEngine();
+        const std::string output = runWithReader(c.input);
+        std::vector<std::string> sent;
+        size_t answers = 0;
+        for (const std::string& line : linesOf(output)) {
+            if (line.rfind("info ", 0) == 0) continue;
+            if (line.rfind("bestmove", 0) == 0) {
+                if (answers < c.searched.size()) expectLegalAnswer(line, c.searched[answers]);
+                ++answers;
+                sent.push_back("bestmove");
+            } else {
+                sent.push_back(line);
+            }
+        }
+        EXPECT_EQ(sent, c.sent) << c.name << "\n" << output;
+        EXPECT_EQ(bestMoveOwed.load(), 0) << c.name;
+        EXPECT_EQ(searchRunning.load(), 0) << c.name;
+        EXPECT_EQ(commandSlot.pending.load(), 0) << c.name;
+        EXPECT_EQ(theEngine().position.pieceTotal, c.piecesAfter) << c.name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "board/move_text.h"
+#include "board/position_setup.h"
+
+#include "frontend/engine_options.h"
+
 namespace {
 
 struct GoCase {
@@ -9,6 +17,7 @@ struct GoCase {
     char side;
     int limit;
     int infinite;
+    int moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
 };
 
 const GoCase goCases[] = {
@@ -29,14 +38,19 @@ const GoCase goCases[] = {
     {"ponder wtime 300000 btime 300000", 'w', 9900, 1},
     {"wtime 2147483647 winc -2147483648", 'w', 1, 0},
     {"wtime 2147483647", 'w', 71582688, 0},
+    {"wtime 60000", 'w', 2000, 0, 0},
+    {"wtime 60000 winc 1000", 'w', 3950, 0, 0},
+    {"wtime 60000", 'w', 1666, 0, MAX_MOVE_OVERHEAD_MS},
+    {"wtime 10000", 'w', 1, 0, MAX_MOVE_OVERHEAD_MS},
 };
 
 TEST(ParseGoLimits, PlansTheTimeFromTheSideToMovesClock) {
     for (const GoCase& c : goCases) {
         SearchLimits limits{};
         limits.infinite = 1 - c.infinite;
-        parseGoLimits(c.arguments, c.side, limits);
-        EXPECT_EQ(limits.timeLimitMs, c.limit) << c.arguments << " " << c.side;
+        parseGoLimits(c.arguments, c.side, c.moveOverheadMs, limits);
+        EXPECT_EQ(limits.timeLimitMs, c.limit)
+            << c.arguments << " " << c.side << " overhead " << c.moveOverheadMs;
         EXPECT_EQ(limits.infinite, c.infinite) << c.arguments;
     }
 }
@@ -79,6 +93,40 @@ TEST(ParseUciLimits, ReadsDepthMoveTimeAndNodesAsWholeWords) {
         EXPECT_EQ(limits.moveTimeMs, c.moveTime) << c.arguments;
         EXPECT_EQ(limits.nodeLimit, c.nodes) << c.arguments;
         EXPECT_EQ(limits.clockLimited, c.clockLimited) << c.arguments;
+    }
+}
+
+struct SearchMovesCase {
+    const char* position;
+    const char* arguments;
+    std::vector<std::string> moves;
+};
+
+const SearchMovesCase searchMovesCases[] = {
+    {"startpos", "searchmoves e2e4 d2d4", {"e2e4", "d2d4"}},
+    {"startpos", "searchmoves e2e5 g1f3", {"g1f3"}}, // an illegal move is left out
+    {"startpos", "depth 3 searchmoves e2e4 wtime 1000 d2d4", {"e2e4"}},
+    {"startpos", "searchmoves e2e4 depth 5 d2d4", {"e2e4"}},
+    {"startpos", "searchmoves", {}},
+    {"startpos", "e2e4 d2d4", {}},
+    {"startpos", "searchmovesx e2e4", {}},
+    {"startpos moves e2e4", "searchmoves e2e4 e7e5", {"e7e5"}},
+    {"fen 7k/P7/8/8/8/8/8/K7 w - - 0 1",
+     "searchmoves a7a8q a7a8N a1b1",
+     {"a7a8q", "a7a8n", "a1b1"}},
+};
+
+TEST(ParseSearchMoves, TakesTheLegalMovesUpToTheNextParameter) {
+    for (const SearchMovesCase& c : searchMovesCases) {
+        Position pos;
+        ASSERT_TRUE(setUpPosition(pos, c.position)) << c.position;
+        SearchLimits limits{};
+        limits.searchMoveCount = 5;
+        parseSearchMoves(c.arguments, pos, limits);
+        std::vector<std::string> moves;
+        for (int i = 0; i < limits.searchMoveCount; ++i)
+            moves.push_back(moveToText(limits.searchMoves[i]).text);
+        EXPECT_EQ(moves, c.moves) << c.position << " / " << c.arguments;
     }
 }
 

@@ -1,13 +1,7 @@
 // The command-line words that are no mode of play: help, version, and a word the engine does
 // not know. Each answers and exits at once, even with standard input left open.
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -25,43 +19,14 @@ struct Outcome {
     std::string error;            // standard error, as it is
 };
 
-// Everything left to read on fd until its end, or until the time is up.
-std::string readToEnd(int fd, int timeoutMs) {
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left <= 0) break;
-        pollfd waiting{fd, POLLIN, 0};
-        if (poll(&waiting, 1, static_cast<int>(left)) <= 0) break;
-        char chunk[4096];
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got <= 0) break;
-        text.append(chunk, static_cast<size_t>(got));
-    }
-    return text;
-}
-
-// Runs the engine with the arguments; its standard input stays open throughout. EngineProcess
-// leaves the engine our standard error, so for the moment it starts, ours is a pipe.
+// Runs the engine with the arguments; its standard input stays open throughout.
 Outcome run(const std::vector<std::string>& arguments) {
-    int errorPipe[2];
-    if (pipe2(errorPipe, O_CLOEXEC) != 0) return {-1, {}, "no pipe"};
-    const int ourError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    dup2(errorPipe[1], STDERR_FILENO);
-    auto engine = std::make_unique<EngineProcess>("", arguments);
-    dup2(ourError, STDERR_FILENO);
-    close(ourError);
-    close(errorPipe[1]);
-
-    Outcome outcome{engine->waitExit(EXIT_MS), {}, ""};
+    EngineProcess engine("", arguments);
+    Outcome outcome{engine.waitExit(EXIT_MS), {}, ""};
     if (outcome.exitCode >= 0) {
-        while (auto line = engine->readLine(EXIT_MS)) outcome.out.push_back(*line);
-        outcome.error = readToEnd(errorPipe[0], EXIT_MS);
+        while (auto line = engine.readLine(EXIT_MS)) outcome.out.push_back(*line);
+        outcome.error = engine.errorText();
     }
-    close(errorPipe[0]);
     return outcome;
 }
 

@@ -1,25 +1,24 @@
 #include "protocol/engine_process.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "protocol/sanitizer_report.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// An engine quits at the end of its input at once; a sanitizer build's leak check at exit
+// takes a moment more. Only an engine that ignores the end of its input waits this long.
+constexpr int END_OF_INPUT_GRACE_MS = 5000;
 
-// Rounded up, so that a wait for the time left never ends before the deadline.
-int millisecondsLeft(Clock::time_point deadline) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+ProcessClock::time_point after(int milliseconds) {
+    return ProcessClock::now() + std::chrono::milliseconds(milliseconds);
 }
 
 // The engine command: MORVEK_ENGINE split at blanks (say "wine build/windows-x86/morvek.exe"),
@@ -38,134 +37,83 @@ std::vector<std::string> engineCommand() {
     return words;
 }
 
+std::vector<std::string> joined(std::vector<std::string> command,
+                                const std::vector<std::string>& arguments) {
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
 } // namespace
 
 EngineProcess::EngineProcess(const std::string& workingDirectory,
-                             const std::vector<std::string>& arguments) {
-    // A write to an engine that has already ended must fail, not kill the test program.
-    signal(SIGPIPE, SIG_IGN);
+                             const std::vector<std::string>& arguments)
+    : EngineProcess(joined(engineCommand(), arguments), workingDirectory, CommandTag{}) {
+    // MORVEK_ENGINE_THREADS runs every dialogue with that many searching threads, as a GUI
+    // that sets the option first would; the command-line modes take no options.
+    const char* threads = std::getenv("MORVEK_ENGINE_THREADS");
+    if (arguments.empty() && threads != nullptr && *threads != '\0')
+        send(std::string("setoption name Threads value ") + threads);
+}
 
-    int toChild[2];
-    int fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0) return;
-    if (pipe2(fromChild, O_CLOEXEC) != 0) {
-        close(toChild[0]);
-        close(toChild[1]);
-        return;
-    }
+EngineProcess::EngineProcess(const std::vector<std::string>& command,
+                             const std::string& workingDirectory, CommandTag) {
+    ChildOptions options;
+    options.workingDirectory = workingDirectory;
+    options.collectError = true;
+    options.echoErrorTo = STDERR_FILENO;
+    child_.start(command, options);
+}
 
-    // Everything the child needs is prepared before fork: it may only call async-safe functions.
-    std::vector<std::string> words = engineCommand();
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const char* directory = workingDirectory.empty() ? nullptr : workingDirectory.c_str();
-
-    pid_ = fork();
-    if (pid_ == 0) {
-        // dup2 leaves the new descriptors open across exec; every other pipe end closes.
-        if (dup2(toChild[0], STDIN_FILENO) < 0 || dup2(fromChild[1], STDOUT_FILENO) < 0) _exit(126);
-        if (directory != nullptr && chdir(directory) != 0) _exit(126);
-        execvp(argv[0], argv.data()); // a command such as "wine" is looked up on PATH
-        _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    if (pid_ < 0) {
-        close(toChild[1]);
-        close(fromChild[0]);
-        return;
-    }
-    toEngine_ = toChild[1];
-    fromEngine_ = fromChild[0];
+std::unique_ptr<EngineProcess> EngineProcess::forCommand(const std::vector<std::string>& command) {
+    return std::unique_ptr<EngineProcess>(new EngineProcess(command, "", CommandTag{}));
 }
 
 EngineProcess::~EngineProcess() {
-    closeInput();
-    if (fromEngine_ >= 0) close(fromEngine_);
-    if (pid_ > 0 && !exited_) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    child_.closeInput();
+    if (!child_.wait(after(END_OF_INPUT_GRACE_MS))) child_.kill();
+    checkErrorText();
 }
 
 void EngineProcess::send(const std::string& line) {
-    sendRaw(line + "\n");
+    child_.writeLine(line);
 }
 
 void EngineProcess::sendRaw(const std::string& bytes) {
-    const char* at = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0 && toEngine_ >= 0) {
-        ssize_t written = write(toEngine_, at, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return; // the engine has gone; the test sees that in what it reads
-        }
-        at += written;
-        left -= static_cast<size_t>(written);
-    }
+    child_.write(bytes); // a failed write means the engine has gone; the test sees that
 }
 
 void EngineProcess::closeInput() {
-    if (toEngine_ >= 0) close(toEngine_);
-    toEngine_ = -1;
+    child_.closeInput();
 }
 
 std::optional<std::string> EngineProcess::readLine(int timeoutMs) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        size_t end = buffered_.find('\n');
-        if (end != std::string::npos) {
-            // A Windows build ends its lines with CR LF; the tests compare the text only.
-            size_t length = end > 0 && buffered_[end - 1] == '\r' ? end - 1 : end;
-            std::string line = buffered_.substr(0, length);
-            buffered_.erase(0, end + 1);
-            return line;
-        }
-        if (fromEngine_ < 0) return std::nullopt;
-        pollfd waiting{fromEngine_, POLLIN, 0};
-        int ready = poll(&waiting, 1, millisecondsLeft(deadline));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return std::nullopt; // timed out
-        char chunk[4096];
-        ssize_t got = read(fromEngine_, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            close(fromEngine_);
-            fromEngine_ = -1;
-            continue; // a last line may still be complete in the buffer
-        }
-        buffered_.append(chunk, static_cast<size_t>(got));
-    }
+    std::string line;
+    if (child_.readLine(line, after(timeoutMs)) != ReadResult::Line) return std::nullopt;
+    return line;
 }
 
 std::optional<std::string> EngineProcess::waitFor(const std::string& prefix, int timeoutMs,
                                                   std::vector<std::string>* seen) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        auto line = readLine(millisecondsLeft(deadline));
-        if (!line) return std::nullopt;
-        if (seen != nullptr) seen->push_back(*line);
-        if (line->compare(0, prefix.size(), prefix) == 0) return line;
+    const auto deadline = after(timeoutMs);
+    std::string line;
+    while (child_.readLine(line, deadline) == ReadResult::Line) {
+        if (seen != nullptr) seen->push_back(line);
+        if (line.compare(0, prefix.size(), prefix) == 0) return line;
     }
+    return std::nullopt;
 }
 
 int EngineProcess::waitExit(int timeoutMs) {
-    if (exited_) return exitCode_;
-    if (pid_ <= 0) return -1;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int status = 0;
-        pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            exited_ = true;
-            // A signal counts as 128 plus its number, as a shell reports it.
-            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return exitCode_;
-        }
-        if (millisecondsLeft(deadline) == 0) return -1;
-        usleep(5000);
-    }
+    std::optional<ExitStatus> status = child_.wait(after(timeoutMs));
+    if (!status) return -1;
+    checkErrorText();
+    return shellCode(*status);
+}
+
+void EngineProcess::checkErrorText() {
+    if (checked_) return;
+    checked_ = true;
+    const std::string report = sanitizerReport(child_.errorText());
+    if (!report.empty())
+        ADD_FAILURE() << "the engine's standard error holds a sanitizer report:\n" << report;
 }

@@ -34,7 +34,8 @@ class SearchProtocol : public testing::TestWithParam<int> {
     void SetUp() override {
         engine.send("uci");
         ASSERT_TRUE(engine.waitFor("uciok", REPLY_MS));
-        if (threads > 1) engine.send("setoption name Threads value " + std::to_string(threads));
+        // Always sent: the dialogue may have begun with another thread count.
+        engine.send("setoption name Threads value " + std::to_string(threads));
         engine.send("isready");
         ASSERT_TRUE(engine.waitFor("readyok", REPLY_MS));
         engine.send("position startpos");

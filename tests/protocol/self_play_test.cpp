@@ -47,6 +47,7 @@ struct Game {
     std::vector<std::string> moves;
     std::map<std::pair<uint32_t, uint32_t>, int> occurrences; // keys of each position reached
     int reversiblePlies = 0;
+    Position position; // the referee's
 
     std::string positionCommand() const {
         std::string command = "position startpos";
@@ -57,17 +58,17 @@ struct Game {
 
     // Sets the referee's position up and counts its occurrence.
     void replay() {
-        handlePosition(positionCommand().substr(9).c_str());
+        EXPECT_TRUE(setUpPosition(position, positionCommand().substr(9).c_str()));
         ++occurrences[{position.keys.checkKey, position.keys.indexKey}];
     }
 
-    std::vector<std::pair<std::string, Move>> legalMoves() const {
+    std::vector<std::pair<std::string, Move>> legalMoves() {
         MoveList list;
         list.count = 0;
-        generateLegalMoves(list);
+        generateLegalMoves(position, list);
         std::vector<std::pair<std::string, Move>> legal;
         for (int i = 0; i < list.count; ++i)
-            legal.emplace_back(moveToText(list.moves[i]), list.moves[i]);
+            legal.emplace_back(moveToText(list.moves[i]).text, list.moves[i]);
         return legal;
     }
 };
@@ -97,9 +98,11 @@ GameEnd playMoves(EngineProcess& white, EngineProcess& black,
     for (;;) {
         game.replay();
         const auto legal = game.legalMoves();
+        const Position& position = game.position;
         if (legal.empty()) {
-            const Square king = kingSquare(position.sideToMove);
-            return isSquareAttacked(position.otherSide, king) ? GameEnd::Mate : GameEnd::Stalemate;
+            const Square king = kingSquare(position, position.sideToMove);
+            return isSquareAttacked(position, position.otherSide(), king) ? GameEnd::Mate
+                                                                          : GameEnd::Stalemate;
         }
         if (game.occurrences[{position.keys.checkKey, position.keys.indexKey}] >= 3)
             return GameEnd::Repetition;
@@ -141,7 +144,6 @@ GameEnd play(const std::vector<std::string>& opening) {
 
 TEST(SelfPlay, GamesEndLegallyWithoutHangOrCrash) {
     initBoardTables();
-    resetPosition();
     const std::vector<std::vector<std::string>> openings = {
         {},
         {"e2e4", "c7c5"},

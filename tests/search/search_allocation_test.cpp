@@ -19,21 +19,34 @@ void* countingHeap(size_t size) {
     return std::malloc(size);
 }
 
-int allocationsDuring(const SearchLimits& limits) {
-#ifdef MORVEK_SLOW_CHECKS
-    slowChecksEnabled = false; // the checks are beside the point here, and slow
-#endif
-    heapAllocate = countingHeap;
-    allocations = 0;
-    counting = true;
-    runSearch(limits, nullptr);
-    counting = false;
-    heapAllocate = std::malloc;
-    return allocations.load();
-}
+// Takes every report as the front end would, without a heap of its own.
+class CountingSink : public ReportSink {
+  public:
+    int received = 0;
+    void iteration(const IterationReport&) override { ++received; }
+    void currentMove(const CurrentMoveReport&) override { ++received; }
+};
 
-TEST_F(SearchTest, ASearchAllocatesNothing) {
-    searchOutput = nullptr; // the test's line printer is not the engine's
+class AllocationTest : public SearchTest {
+  protected:
+    CountingSink sink;
+
+    int allocationsDuring(const SearchLimits& limits) {
+#ifdef MORVEK_SLOW_CHECKS
+        search->pos.slowChecks = false; // the checks are beside the point here, and slow
+#endif
+        search->sink = &sink;
+        heapAllocate = countingHeap;
+        allocations = 0;
+        counting = true;
+        runSearch(*search, &helpers, limits, nullptr);
+        counting = false;
+        heapAllocate = std::malloc;
+        return allocations.load();
+    }
+};
+
+TEST_F(AllocationTest, ASearchAllocatesNothing) {
     const char* setups[] = {
         "startpos", "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
         "fen 8/8/1p6/1P1k4/8/3K4/8/8 w - - 0 1"};
@@ -41,16 +54,17 @@ TEST_F(SearchTest, ASearchAllocatesNothing) {
         SCOPED_TRACE(setup);
         setUp(setup);
         EXPECT_EQ(allocationsDuring(depthLimit(6)), 0);
+        EXPECT_GT(sink.received, 0); // the reports were made
     }
 }
 
-TEST_F(SearchTest, AParallelSearchAllocatesNothingOnceItsThreadsExist) {
-    searchOutput = nullptr;
+TEST_F(AllocationTest, AParallelSearchAllocatesNothingOnceItsThreadsExist) {
     setUp("startpos");
     SearchLimits limits = depthLimit(5);
     limits.threads = 4;
-    runSearch(limits, nullptr); // starts the helper threads
+    allocationsDuring(limits); // starts the helper threads
     EXPECT_EQ(allocationsDuring(limits), 0);
+    EXPECT_GT(shared.helperNodes.load(), 0);
 }
 
 } // namespace

@@ -1,15 +1,17 @@
-// Searches run in the test process: a position set up as "position" would, "go" run on a
-// thread of its own with a deadline, and the lines the engine sent collected.
+// Searches run in the test process on the test's own objects: a position set up as "position"
+// would, the search run with a deadline, and the reports it made collected.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <cstring>
 #include <future>
-#include <sstream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "board/hash_keys.h"
@@ -18,133 +20,143 @@
 #include "board/position.h"
 #include "board/position_check.h"
 #include "board/position_setup.h"
+#include "search/helper_threads.h"
+#include "search/search.h"
 #include "search/search_driver.h"
-#include "search/search_output.h"
 #include "search/search_report.h"
 #include "search/trans_table.h"
 
-// Splits captured output into its lines.
-inline std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
+inline bool operator==(const ShownScore& a, const ShownScore& b) {
+    return a.mate == b.mate && a.value == b.value;
+}
+inline void PrintTo(const ShownScore& score, std::ostream* out) {
+    *out << (score.mate ? "mate " : "cp ") << score.value;
 }
 
-inline bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
+inline std::string text(Move move) {
+    return moveToText(move).text;
+}
+
+// The moves of a report's line as text.
+inline std::vector<std::string> lineOf(const IterationReport& report) {
+    std::vector<std::string> moves;
+    for (int i = 0; i < report.lineLength; ++i) moves.push_back(text(report.line[i]));
+    return moves;
+}
+
+// Every report of a search, in the order they came.
+class ReportLog : public ReportSink {
+  public:
+    using Record = std::variant<IterationReport, CurrentMoveReport>;
+    std::vector<Record> records;
+
+    void iteration(const IterationReport& report) override { records.emplace_back(report); }
+    void currentMove(const CurrentMoveReport& report) override { records.emplace_back(report); }
+
+    std::vector<IterationReport> iterations() const {
+        std::vector<IterationReport> found;
+        for (const Record& record : records)
+            if (const auto* report = std::get_if<IterationReport>(&record))
+                found.push_back(*report);
+        return found;
+    }
+};
+
+// The limits "go depth N", "go infinite" and a "go wtime .. btime .." that plans ms ask for.
+inline SearchLimits limitsOf(int timeLimitMs, int infinite, int clockLimited, int depth) {
+    SearchLimits limits{};
+    limits.timeLimitMs = timeLimitMs;
+    limits.infinite = infinite;
+    limits.clockLimited = clockLimited;
+    limits.depthLimit = depth;
+    return limits;
+}
+inline SearchLimits depthLimit(int depth) {
+    return limitsOf(1, 0, 0, depth);
+}
+inline SearchLimits infiniteLimit() {
+    return limitsOf(1, 1, 1, 0);
+}
+inline SearchLimits clockLimit(int ms) {
+    return limitsOf(ms, 0, 1, 0);
+}
+// What "go wtime 60000 btime 60000" plans: (60000 - 3000) / 30 ms.
+inline SearchLimits minuteClock() {
+    return clockLimit(1900);
+}
+
+// Generous: the longest search here takes some seconds in a sanitizer build with slow checks
+// on a busy machine of two cores; only a search that never ends reaches it.
+constexpr std::chrono::seconds SEARCH_DEADLINE{300};
+
+// Runs the search of main on this thread while a watchdog stops it at the deadline; false when
+// the watchdog had to. Reports nothing itself, so that it also serves other threads than the
+// test's.
+inline bool searchWithinDeadline(Search& main, HelperPool* helpers, const SearchLimits& limits,
+                                 void (*started)() = nullptr) {
+    std::promise<void> finished;
+    std::future<void> searchEnded = finished.get_future();
+    std::atomic<bool> overran{false};
+    std::thread watchdog([&] {
+        if (searchEnded.wait_for(SEARCH_DEADLINE) != std::future_status::ready) {
+            overran = true;
+            main.shared.stopRequested.store(1);
+        }
+    });
+    runSearch(main, helpers, limits, started);
+    finished.set_value();
+    watchdog.join();
+    return !overran.load();
 }
 
 class SearchTest : public testing::Test {
   protected:
-    // Generous: the slowest search here takes well under a second in a sanitizer build.
-    static constexpr int SEARCH_DEADLINE_MS = 120000;
+    // Destroyed in reverse: the helpers end before the objects they search with.
+    TransTable table;
+    SearchShared shared{table};
+    std::unique_ptr<Search> search = std::make_unique<Search>(shared);
+    HelperPool helpers{shared};
+    ReportLog reports;
 
     void SetUp() override {
         initBoardTables();
-        releaseTransTable();
-        resizeTransTable(1);
-        reportsEnabled = 1;
-        searchOutput = printLine;
+        table.resize(1);
+        search->sink = &reports;
 #ifdef MORVEK_SLOW_CHECKS
-        slowChecksEnabled = true; // every move the search makes and takes back is checked
+        // Every move the search makes and takes back is checked, the helpers' too: they search
+        // copies of this position.
+        search->pos.slowChecks = true;
 #endif
     }
-    void TearDown() override {
-#ifdef MORVEK_SLOW_CHECKS
-        slowChecksEnabled = false;
-#endif
-        searchOutput = nullptr;
-        releaseTransTable();
+
+    // Sets the search's position up from the text after "position".
+    void setUp(const char* setup) {
+        ASSERT_TRUE(setUpPosition(search->pos, setup)) << setup;
     }
 
-    static void printLine(const char* line) {
-        std::printf("%s\n", line);
-    }
-
-    // Sets the position up from the text after "position".
-    static void setUp(const char* text) {
-        resetPosition();
-        handlePosition(text);
-    }
-
-    // The limits "go depth N", "go infinite" and a "go wtime .. btime .." that plans ms ask for.
-    static SearchLimits limitsOf(int timeLimitMs, int infinite, int clockLimited, int depth) {
-        SearchLimits limits{};
-        limits.timeLimitMs = timeLimitMs;
-        limits.infinite = infinite;
-        limits.clockLimited = clockLimited;
-        limits.depthLimit = depth;
-        return limits;
-    }
-    static SearchLimits depthLimit(int depth) {
-        return limitsOf(1, 0, 0, depth);
-    }
-    static SearchLimits infiniteLimit() {
-        return limitsOf(1, 1, 1, 0);
-    }
-    static SearchLimits clockLimit(int ms) {
-        return limitsOf(ms, 0, 1, 0);
-    }
-    // What "go wtime 60000 btime 60000" plans: (60000 - 3000) / 30 ms.
-    static SearchLimits minuteClock() {
-        return clockLimit(1900);
-    }
-
-    // Runs the search with the limits and returns the lines it sent. A search that outlives the
-    // deadline is stopped and fails the test.
-    static std::vector<std::string> go(const SearchLimits& limits) {
-        testing::internal::CaptureStdout();
-        // The search runs on this thread, whose position and root moves the tests look at; a
-        // watchdog stops it at the deadline.
-        std::promise<void> finished;
-        std::future<void> searchEnded = finished.get_future();
-        bool overran = false;
-        std::thread watchdog([&] {
-            if (searchEnded.wait_for(std::chrono::milliseconds(SEARCH_DEADLINE_MS)) !=
-                std::future_status::ready) {
-                overran = true;
-                searchState.stopRequested.store(1);
-            }
-        });
-        runSearch(limits, nullptr);
-        finished.set_value();
-        watchdog.join();
-        if (overran) ADD_FAILURE() << "the search did not end by itself";
-        return linesOf(testing::internal::GetCapturedStdout());
-    }
-
-    // The lines a report call sends.
-    template <class Call> static std::vector<std::string> captured(Call call) {
-        testing::internal::CaptureStdout();
-        call();
-        return linesOf(testing::internal::GetCapturedStdout());
-    }
-
-    static std::string text(Move move) {
-        return moveToText(move);
+    // Runs the search with the limits and the fixture's helpers; returns the reports it made.
+    const ReportLog& go(const SearchLimits& limits, void (*started)() = nullptr) {
+        reports.records.clear();
+        EXPECT_TRUE(searchWithinDeadline(*search, &helpers, limits, started))
+            << "the search did not end by itself within " << SEARCH_DEADLINE.count() << " s";
+        return reports;
     }
 
     // The root entry of the move with that text, or null.
-    static const RootMove* rootEntry(const std::string& moveText) {
-        for (int i = 0; i < rootMoveCount; ++i)
-            if (text(rootMoves[i].move) == moveText) return &rootMoves[i];
+    const RootMove* rootEntry(const std::string& moveText) const {
+        for (int i = 0; i < search->rootMoveCount; ++i)
+            if (text(search->rootMoves[i].move) == moveText) return &search->rootMoves[i];
         return nullptr;
     }
 
-    // The legal move of the set-up position with that text, or NO_MOVE.
-    static Move legalMove(const std::string& moveText) {
+    // The legal move of the search's position with that text, or NO_MOVE.
+    Move legalMove(const std::string& moveText) const {
+        Position copy = search->pos;
         MoveList list;
         list.count = 0;
-        generateLegalMoves(list);
+        generateLegalMoves(copy, list);
         for (int i = 0; i < list.count; ++i)
             if (text(list.moves[i]) == moveText) return list.moves[i];
         return NO_MOVE;
-    }
-
-    static std::string scoreText(int score) {
-        char out[64];
-        formatScore(score, out);
-        return out;
     }
 };

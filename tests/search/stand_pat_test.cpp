@@ -1,7 +1,6 @@
-// The stand pat, called as searchNode calls it: after the move, before the sides are swapped.
+// The stand pat, called as searchNode calls it: with the node's side to move on the board.
 #include "search/search_fixture.h"
 
-#include "board/make_move.h"
 #include "search/node_search.h"
 
 namespace {
@@ -33,9 +32,7 @@ TEST_F(SearchTest, StandPatFromEndingMaterialOrEvaluation) {
     for (const StandPatCase& c : standPatCases) {
         SCOPED_TRACE(c.name);
         setUp(c.setup);
-        swapSides();
-        const int score = standPat(c.alpha, c.beta, c.balance);
-        swapSides();
+        const int score = standPat(search->pos, c.alpha, c.beta, c.balance);
         EXPECT_GE(score, c.low);
         EXPECT_LE(score, c.high);
     }

@@ -17,17 +17,23 @@ constexpr Move SOME_MOVE = (6u << 14) | (0x14u << 7) | 0x34u; // a pawn from e2 
 
 class TransTableTest : public testing::Test {
   protected:
+    TransTable table;
+    HashKeys keys{}; // of the position the calls are made for
+
     void SetUp() override {
-        releaseTransTable();
-        resizeTransTable(1);
-        ASSERT_NE(transTable, nullptr);
+        table.resize(1);
+        ASSERT_NE(table.entryFor(0), nullptr);
         at(INDEX_KEY, CHECK_KEY);
     }
-    void TearDown() override { releaseTransTable(); }
 
-    static void at(uint32_t indexKey, uint32_t checkKey) {
-        position.keys.indexKey = indexKey;
-        position.keys.checkKey = checkKey;
+    void at(uint32_t indexKey, uint32_t checkKey) { keys = HashKeys{indexKey, checkKey}; }
+    TTEntry* entryFor() const { return table.entryFor(keys.indexKey); }
+    Move tableMove() const { return table.bestMove(keys); }
+    int probe(int alpha, int beta, int depth, int16_t& scoreOut) const {
+        return table.probe(keys, alpha, beta, depth, scoreOut);
+    }
+    void store(int alpha, int beta, int depth, int score, Move move) {
+        table.store(keys, alpha, beta, depth, score, move);
     }
 };
 
@@ -59,7 +65,7 @@ TEST_F(TransTableTest, ProbeAnswersOnlyForUsableEntries) {
     for (const ProbeCase& c : probeCases) {
         writeEntry(*entryFor(), TTData{CHECK_KEY, c.score, c.entryDepth, c.bound, SOME_MOVE});
         int16_t scoreOut = 7777;
-        EXPECT_EQ(probeTransTable(c.alpha, c.beta, c.depth, scoreOut), c.hit ? 1 : 0) << c.name;
+        EXPECT_EQ(probe(c.alpha, c.beta, c.depth, scoreOut), c.hit ? 1 : 0) << c.name;
         EXPECT_EQ(scoreOut, c.scoreOut) << c.name;
     }
 }
@@ -68,11 +74,11 @@ TEST_F(TransTableTest, AnotherPositionInTheSlotIsAMiss) {
     writeEntry(*entryFor(), TTData{CHECK_KEY, 50, 9, BOUND_EXACT, SOME_MOVE});
     at(INDEX_KEY, CHECK_KEY + 1);
     int16_t scoreOut = 7777;
-    EXPECT_EQ(probeTransTable(-100, 100, 1, scoreOut), 0);
+    EXPECT_EQ(probe(-100, 100, 1, scoreOut), 0);
     EXPECT_EQ(scoreOut, 7777);
-    EXPECT_EQ(transTableMove(), NO_MOVE);
+    EXPECT_EQ(tableMove(), NO_MOVE);
     at(INDEX_KEY, CHECK_KEY);
-    EXPECT_EQ(transTableMove(), SOME_MOVE);
+    EXPECT_EQ(tableMove(), SOME_MOVE);
 }
 
 TEST_F(TransTableTest, StoreTurnsTheScoreIntoABound) {
@@ -85,7 +91,7 @@ TEST_F(TransTableTest, StoreTurnsTheScoreIntoABound) {
         {-300, BOUND_UPPER, -20}, {0, BOUND_EXACT, 0},   {79, BOUND_EXACT, 79},
     };
     for (const auto& c : cases) {
-        storeTransTable(-20, 80, 7, c.score, SOME_MOVE);
+        store(-20, 80, 7, c.score, SOME_MOVE);
         const TTData e = readEntry(*entryFor());
         EXPECT_EQ(e.bound, c.bound) << "score " << c.score;
         EXPECT_EQ(e.score, c.stored) << "score " << c.score;
@@ -95,18 +101,18 @@ TEST_F(TransTableTest, StoreTurnsTheScoreIntoABound) {
 }
 
 TEST_F(TransTableTest, NullOrNoMoveKeepsTheSamePositionsMoveOnly) {
-    storeTransTable(-20, 80, 3, 0, SOME_MOVE);
-    storeTransTable(-20, 80, 3, 0, NULL_MOVE);
-    EXPECT_EQ(transTableMove(), SOME_MOVE);
-    storeTransTable(-20, 80, 3, 0, NO_MOVE);
-    EXPECT_EQ(transTableMove(), SOME_MOVE);
+    store(-20, 80, 3, 0, SOME_MOVE);
+    store(-20, 80, 3, 0, NULL_MOVE);
+    EXPECT_EQ(tableMove(), SOME_MOVE);
+    store(-20, 80, 3, 0, NO_MOVE);
+    EXPECT_EQ(tableMove(), SOME_MOVE);
 
-    at(INDEX_KEY + entryCount, CHECK_KEY ^ 1); // same slot, another position
-    storeTransTable(-20, 80, 3, 0, NO_MOVE);
+    at(INDEX_KEY + table.entryCount(), CHECK_KEY ^ 1); // same slot, another position
+    store(-20, 80, 3, 0, NO_MOVE);
     EXPECT_EQ(readEntry(*entryFor()).bestMove, NO_MOVE);
     EXPECT_EQ(readEntry(*entryFor()).checkKey, CHECK_KEY ^ 1);
     at(INDEX_KEY, CHECK_KEY);
-    EXPECT_EQ(transTableMove(), NO_MOVE);
+    EXPECT_EQ(tableMove(), NO_MOVE);
 }
 
 TEST_F(TransTableTest, AnEntryMixedFromTwoWritesIsNotTrusted) {
@@ -140,67 +146,90 @@ TEST_F(TransTableTest, SizesFollowTheHashOption) {
         uint32_t entries;
     } cases[] = {{1, 87381}, {2, 174762}, {64, 5592405}, {1, 87381}};
     for (const auto& c : cases) {
-        resizeTransTable(c.megabytes);
-        EXPECT_EQ(entryCount, c.entries) << c.megabytes << " MB";
+        table.resize(c.megabytes);
+        EXPECT_EQ(table.entryCount(), c.entries) << c.megabytes << " MB";
     }
 }
 
 TEST_F(TransTableTest, SlotIsTheIndexKeyModuloTheEntryCount) {
     for (int megabytes : {1, 2, 3, 64}) {
-        resizeTransTable(megabytes);
-        ASSERT_NE(transTable, nullptr);
-        const uint32_t n = entryCount;
-        const uint32_t keys[] = {0,
-                                 1,
-                                 n - 1,
-                                 n,
-                                 n + 1,
-                                 2 * n - 1,
-                                 2 * n,
-                                 INDEX_KEY,
-                                 0x7FFFFFFF,
-                                 0x80000000,
-                                 0xDEADBEEF,
-                                 0xFFFFFFFE,
-                                 0xFFFFFFFF,
-                                 (0xFFFFFFFF / n) * n,
-                                 (0xFFFFFFFF / n) * n - 1};
-        for (uint32_t key : keys) {
-            at(key, CHECK_KEY);
-            EXPECT_EQ(entryFor(), &transTable[key % n]) << megabytes << " MB, key " << key;
+        table.resize(megabytes);
+        const TTEntry* first = table.entryFor(0);
+        ASSERT_NE(first, nullptr);
+        const uint32_t n = table.entryCount();
+        const uint32_t indexKeys[] = {0,
+                                      1,
+                                      n - 1,
+                                      n,
+                                      n + 1,
+                                      2 * n - 1,
+                                      2 * n,
+                                      INDEX_KEY,
+                                      0x7FFFFFFF,
+                                      0x80000000,
+                                      0xDEADBEEF,
+                                      0xFFFFFFFE,
+                                      0xFFFFFFFF,
+                                      (0xFFFFFFFF / n) * n,
+                                      (0xFFFFFFFF / n) * n - 1};
+        for (uint32_t key : indexKeys) {
+            EXPECT_EQ(table.slotIndex(key), key % n) << megabytes << " MB, key " << key;
+            EXPECT_EQ(table.entryFor(key), first + key % n) << megabytes << " MB, key " << key;
         }
-        for (uint32_t key = 0x9E3779B9, i = 0; i < 100000; ++i, key = key * 1664525 + 1013904223) {
-            at(key, CHECK_KEY);
-            ASSERT_EQ(entryFor(), &transTable[key % n]) << megabytes << " MB, key " << key;
-        }
+        for (uint32_t key = 0x9E3779B9, i = 0; i < 100000; ++i, key = key * 1664525 + 1013904223)
+            ASSERT_EQ(table.entryFor(key), first + key % n) << megabytes << " MB, key " << key;
     }
 }
 
 TEST_F(TransTableTest, UnchangedSizeKeepsTheContentsAndAChangedOneEmptiesThem) {
-    storeTransTable(-20, 80, 5, 10, SOME_MOVE);
+    store(-20, 80, 5, 10, SOME_MOVE);
     TTEntry* before = entryFor();
-    resizeTransTable(1);
+    table.resize(1);
     EXPECT_EQ(entryFor(), before);
-    EXPECT_EQ(transTableMove(), SOME_MOVE);
+    EXPECT_EQ(tableMove(), SOME_MOVE);
 
-    resizeTransTable(2);
-    EXPECT_EQ(transTableMove(), NO_MOVE);
+    table.resize(2);
+    EXPECT_EQ(tableMove(), NO_MOVE);
     const TTData e = readEntry(*entryFor());
     EXPECT_EQ(e.checkKey, 0u);
     EXPECT_EQ(e.bestMove, 0u);
 }
 
+TEST_F(TransTableTest, EachTableHasItsOwnEntriesAndClearEmptiesAllOfThem) {
+    TransTable other;
+    other.resize(1);
+    store(-20, 80, 5, 10, SOME_MOVE);
+    EXPECT_EQ(other.bestMove(keys), NO_MOVE);
+    other.store(keys, -20, 80, 5, 10, SOME_MOVE + 1);
+    EXPECT_EQ(tableMove(), SOME_MOVE);
+
+    const HashKeys last{table.entryCount() - 1, CHECK_KEY};
+    table.store(last, -20, 80, 5, 10, SOME_MOVE);
+    TTEntry* before = entryFor();
+    table.clear();
+    EXPECT_EQ(table.entryCount(), 87381u);
+    EXPECT_EQ(entryFor(), before);
+    for (const HashKeys& cleared : {keys, last}) {
+        const TTData e = readEntry(*table.entryFor(cleared.indexKey));
+        EXPECT_EQ(e.checkKey, 0u);
+        EXPECT_EQ(e.bestMove, 0u);
+        EXPECT_EQ(table.bestMove(cleared), NO_MOVE);
+    }
+    EXPECT_EQ(other.bestMove(keys), SOME_MOVE + 1);
+}
+
 TEST_F(TransTableTest, ReleaseLeavesNoTableAndEveryOperationCopes) {
-    releaseTransTable();
-    EXPECT_EQ(transTable, nullptr);
-    EXPECT_EQ(entryCount, 0u);
+    table.release();
+    EXPECT_EQ(table.entryCount(), 0u);
     EXPECT_EQ(entryFor(), nullptr);
+    table.prefetch(INDEX_KEY);
+    table.clear();
     int16_t scoreOut = 7777;
-    EXPECT_EQ(probeTransTable(-100, 100, 1, scoreOut), 0);
+    EXPECT_EQ(probe(-100, 100, 1, scoreOut), 0);
     EXPECT_EQ(scoreOut, 7777);
-    EXPECT_EQ(transTableMove(), NO_MOVE);
-    storeTransTable(-100, 100, 1, 0, SOME_MOVE); // nothing to write into
-    EXPECT_EQ(transTableMove(), NO_MOVE);
+    EXPECT_EQ(tableMove(), NO_MOVE);
+    store(-100, 100, 1, 0, SOME_MOVE); // nothing to write into
+    EXPECT_EQ(tableMove(), NO_MOVE);
 }
 
 size_t requestedBytes = 0;
@@ -212,21 +241,21 @@ void* recordingRefusingHeap(size_t size) {
 TEST_F(TransTableTest, RefusedStorageLeavesTheEngineWithoutATable) {
     heapAllocate = recordingRefusingHeap;
     testing::internal::CaptureStdout();
-    resizeTransTable(8);
+    table.resize(8);
     std::string output = testing::internal::GetCapturedStdout();
     heapAllocate = std::malloc;
 
     EXPECT_EQ(output, "8388600 Bytes Arbeitsspeicher nicht mehr verf\xC3\xBCgbar\n");
-    EXPECT_EQ(transTable, nullptr);
-    EXPECT_EQ(entryCount, 0u);
-    storeTransTable(-100, 100, 1, 0, SOME_MOVE);
-    EXPECT_EQ(transTableMove(), NO_MOVE);
+    EXPECT_EQ(entryFor(), nullptr);
+    EXPECT_EQ(table.entryCount(), 0u);
+    store(-100, 100, 1, 0, SOME_MOVE);
+    EXPECT_EQ(tableMove(), NO_MOVE);
 }
 
 TEST_F(TransTableTest, SizesAboveTheMaximumAreTakenAsTheMaximum) {
     heapAllocate = recordingRefusingHeap; // the size asked is what matters, not 1 GB of memory
     testing::internal::CaptureStdout();
-    resizeTransTable(4096); // would give 0 entries in 32-bit arithmetic
+    table.resize(4096); // would give 0 entries in 32-bit arithmetic
     testing::internal::GetCapturedStdout();
     heapAllocate = std::malloc;
     EXPECT_EQ(requestedBytes, size_t{89478485} * 12);

@@ -1,4 +1,4 @@
-// Heaps to put behind allocZeroed in tests: one that refuses and one that counts.
+// A heap to put behind allocZeroed in tests: it refuses every request and records its size.
 #pragma once
 
 #include <cstddef>
@@ -7,17 +7,10 @@
 #include "support/memory.h"
 
 struct TestHeap {
-    static inline int calls = 0;
     static inline size_t lastSize = 0;
     static void* refuse(size_t size) {
-        ++calls;
         lastSize = size;
         return nullptr;
-    }
-    static void* count(size_t size) {
-        ++calls;
-        lastSize = size;
-        return std::malloc(size);
     }
 };
 
@@ -25,7 +18,6 @@ struct TestHeap {
 class HeapSwap {
   public:
     explicit HeapSwap(void* (*heap)(size_t)) {
-        TestHeap::calls = 0;
         TestHeap::lastSize = 0;
         heapAllocate = heap;
     }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -26,6 +28,8 @@
 #endif
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // A pipe put in place of standard input or output for one test, the old one restored after.
 // The engine's platform file reads and writes the system's standard handles directly, below the
@@ -166,7 +170,8 @@ TEST(StartThread, RunsTheEntryWithItsParameter) {
             return 0;
         },
         &value);
-    for (int waited = 0; seen.load() == 0 && waited < 10000; waited += 10) sleepMilliseconds(10);
+    for (int waited = 0; seen.load() == 0 && waited < 10000; waited += 10)
+        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(seen.load(), 42);
 }
 
@@ -183,13 +188,14 @@ TEST(StartWorkerThread, RunsTheEntryWithItsParameterOnTheStackAsked) {
             return 0;
         },
         &value, 16 * 1024 * 1024));
-    for (int waited = 0; seen.load() == 0 && waited < 10000; waited += 10) sleepMilliseconds(10);
+    for (int waited = 0; seen.load() == 0 && waited < 10000; waited += 10)
+        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(seen.load(), 8);
 }
 
 TEST(TickCount, AdvancesWhileSleeping) {
     const uint32_t before = tickCount();
-    sleepMilliseconds(200);
+    std::this_thread::sleep_for(200ms);
     const uint32_t elapsed = tickCount() - before;
     EXPECT_GE(elapsed, 150u); // tick granularity is coarse on some systems
 }

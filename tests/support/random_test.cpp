@@ -43,12 +43,4 @@ TEST(RandomInRange, StaysInsideSmallRanges) {
     for (int hits : seen) EXPECT_GT(hits, 0);
 }
 
-TEST(RandomInRange, ClockSeedIsConsumedByTheFirstDraw) {
-    randomSeed = -1;
-    int value = randomInRange(0, 9);
-    EXPECT_GE(value, 0);
-    EXPECT_LE(value, 9);
-    EXPECT_EQ(randomSeed, 0);
-}
-
 } // namespace

@@ -4,11 +4,8 @@
 
 #include <cctype>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "support/heap_hooks.h"
 
 namespace {
 
@@ -28,9 +25,7 @@ const ReplaceCase replaceCases[] = {
     {"shrinking at the end", "ab  ", "  ", " ", 1, "ab "},
     {"occurrences do not overlap", "aaaaa", "aa", "a", 2, "aaa"},
     {"empty replacement deletes", "-a-b-", "-", "", 3, "ab"},
-    {"growing keeps the rest", "x&Ly&Lz", "&L", "long", 2, "xlongylongz"},
-    {"growth is not matched again", "aa", "a", "aa", 2, "aaaa"},
-    {"whole text replaced", "&Z", "&Z", "+0100", 1, "+0100"},
+    {"whole text replaced", "&H", "&H", "09", 1, "09"},
 };
 
 class ReplaceAllTest : public testing::TestWithParam<ReplaceCase> {};
@@ -60,29 +55,6 @@ TEST(ReplaceAll, RepeatingUntilZeroLeavesNoDoubleLineFeed) {
     EXPECT_EQ(replaceAll(buffer, "\n\n", "\n"), 0);
 }
 
-TEST(ReplaceAll, AllocatesOnlyWhenGrowingAndOncePerCall) {
-    HeapSwap heap(TestHeap::count);
-    char shrinking[] = "a  b  c";
-    replaceAll(shrinking, "  ", " ");
-    char absent[64] = "abc";
-    replaceAll(absent, "&L", "long");
-    EXPECT_EQ(TestHeap::calls, 0);
-
-    char growing[64] = "&L-&L-&L";
-    EXPECT_EQ(replaceAll(growing, "&L", "long"), 3);
-    EXPECT_STREQ(growing, "long-long-long");
-    EXPECT_EQ(TestHeap::calls, 1);
-}
-
-TEST(ReplaceAll, RefusedTemporaryCopyLeavesTextIntact) {
-    HeapSwap heap(TestHeap::refuse);
-    char text[64] = "a&Lb";
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(replaceAll(text, "&L", "long"), 0);
-    testing::internal::GetCapturedStdout();
-    EXPECT_STREQ(text, "a&Lb");
-}
-
 TEST(TrimSpaces, RemovesOnlyLeadingAndTrailingBlanks) {
     const struct {
         const char* text;
@@ -105,15 +77,6 @@ TEST(FindText, EmptyPatternGivesTheTextAndAbsentGivesNull) {
     EXPECT_EQ(findText(text, "wtime "), text + 3);
     EXPECT_EQ(findText(text, "btime "), nullptr);
     EXPECT_EQ(findText(text, "WTIME"), nullptr);
-}
-
-TEST(DuplicateText, GivesAnIndependentCopy) {
-    const char* text = "position startpos";
-    char* copy = duplicateText(text);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, text);
-    EXPECT_STREQ(copy, text);
-    std::free(copy);
 }
 
 TEST(EqualsIgnoringCase, ComparesWholeWords) {

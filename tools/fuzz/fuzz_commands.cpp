@@ -1,8 +1,8 @@
 // Fuzz target: arbitrary bytes as the engine's standard input. The bytes go through the engine's
 // own line normaliser and dispatcher in this one thread, each line split and placed in the
-// command slot as the reader thread does it. After every line the position must be whole, and
-// every "bestmove" must answer exactly one "go" with a legal move.
-#include <fcntl.h>
+// command slot as the reader thread does it. After every line the game position and the searched
+// one must be whole, and every "bestmove" must answer exactly one "go" with a legal move, as it
+// is sent.
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "board/hash_keys.h"
 #include "board/move_generation.h"
@@ -22,12 +23,10 @@
 #include "board/position_setup.h"
 #include "frontend/command_handlers.h"
 #include "frontend/dispatcher.h"
+#include "frontend/engine.h"
 #include "frontend/engine_main.h"
 #include "frontend/frontend_state.h"
 #include "frontend/line_normaliser.h"
-#include "frontend/time_control.h"
-#include "search/search_output.h"
-#include "search/trans_table.h"
 #include "support/log_book.h"
 #include "support/text_utils.h"
 
@@ -53,57 +52,104 @@ int unansweredSearches = 0;
     __builtin_trap();
 }
 
-bool hasLegalMove() {
+bool hasLegalMove(const Position& pos) {
+    static Position scratch;
+    scratch = pos;
+    scratch.stackTop = &scratch.moveStack[ROOT_SLOT];
     MoveList legal;
-    position.stackTop = &position.moveStack[ROOT_SLOT];
-    generateLegalMoves(legal);
+    generateLegalMoves(scratch, legal);
     return legal.count > 0;
 }
 
-// "bestmove X [ponder Y]": sent before anything changes the searched position, so X must be
-// legal here, and Y legal after X.
+// "bestmove X [ponder Y]": sent before anything changes the game position, so X must be legal
+// in it, and Y legal after X.
 void checkBestMove(const char* line) {
     if (--unansweredSearches < 0) fail("bestmove without a search", line);
     char best[16] = {};
     char ponder[16] = {};
     const int fields = std::sscanf(line, "bestmove %15s ponder %15s", best, ponder);
     if (fields < 1) fail("malformed bestmove", line);
+    const Position& position = theEngine().position;
     if (std::strcmp(best, "0000") == 0) {
-        if (hasLegalMove()) fail("bestmove 0000 with legal moves", line);
+        if (hasLegalMove(position)) fail("bestmove 0000 with legal moves", line);
         return;
     }
-    Move word = NO_MOVE;
-    if (readTextMove(best, word) != TextMoveResult::Played) fail("illegal best move", line);
-    if (fields < 2) return;
     static Position searched;
     searched = position;
-    playTextMove(best);
-    const bool ponderLegal = readTextMove(ponder, word) == TextMoveResult::Played;
-    position = searched;
-    if (!ponderLegal) fail("illegal ponder move", line);
+    Move word = NO_MOVE;
+    if (readTextMove(searched, best, word) != TextMoveResult::Played)
+        fail("illegal best move", line);
+    if (fields < 2) return;
+    playTextMove(searched, best);
+    if (readTextMove(searched, ponder, word) != TextMoveResult::Played)
+        fail("illegal ponder move", line);
 }
 
-// The search's lines; with MORVEK_FUZZ_ECHO set in the environment they are shown as well.
+// Standard output goes to an unnamed file: what the engine sent since the last look is read
+// back from it, and the file emptied.
+int outputFile = -1;
+std::string sentSoFar;
+
+// The complete lines sent since the last call; with MORVEK_FUZZ_ECHO set in the environment
+// they are shown as well.
 bool echoLines = false;
 
-void takeSearchLine(const char* line) {
-    if (echoLines) std::fprintf(stderr, "%s\n", line);
-    if (std::strncmp(line, "bestmove", 8) == 0) checkBestMove(line);
+std::vector<std::string> takeSentLines() {
+    const off_t length = lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    if (length > 0) {
+        const size_t start = sentSoFar.size();
+        sentSoFar.resize(start + static_cast<size_t>(length));
+        if (pread(outputFile, sentSoFar.data() + start, static_cast<size_t>(length), 0) != length)
+            fail("cannot read back standard output", "");
+        if (ftruncate(outputFile, 0) != 0 || lseek(STDOUT_FILENO, 0, SEEK_SET) != 0)
+            fail("cannot empty standard output", "");
+    }
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = sentSoFar.find('\n', from)) != std::string::npos; from = end + 1) {
+        lines.emplace_back(sentSoFar, from, end - from);
+        if (echoLines) std::fprintf(stderr, "%s\n", lines.back().c_str());
+    }
+    sentSoFar.erase(0, from);
+    return lines;
+}
+
+// Lines sent outside an answer: none may be a "bestmove".
+void checkSentLines(const char* when) {
+    for (const std::string& line : takeSentLines())
+        if (std::strncmp(line.c_str(), "bestmove", 8) == 0)
+            fail("bestmove outside the answer to a search", when);
+}
+
+// The engine's answer, checked as it is sent: what was sent before it belongs to the command
+// or the search, and exactly one "bestmove" must follow, as the last line.
+void answerAndCheck(int kind) {
+    checkSentLines("before an answer");
+    handleBestMove(kind);
+    const std::vector<std::string> lines = takeSentLines();
+    if (lines.empty() || std::strncmp(lines.back().c_str(), "bestmove", 8) != 0)
+        fail("an answer without its bestmove", "");
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (std::strncmp(lines[i].c_str(), "bestmove", 8) == 0)
+            fail("an answer with two bestmove lines", lines[i].c_str());
+    checkBestMove(lines.back().c_str());
 }
 
 void resetEngine() {
-    resetPosition();
+    Engine& engine = theEngine();
+    engine.position.clear();
     handlePosition("startpos");
-    hashMegabytes = 1;
-    threadCount = 1;
-    resizeTransTable(hashMegabytes);
-    clearTransTable(); // a table kept from the last input would make runs irreproducible
-    moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
+    engine.search->pos = engine.position; // checked after every line, as the game position
+    engine.options = OptionValues{};
+    engine.options.hashMegabytes = 1;
+    engine.table.resize(engine.options.hashMegabytes);
+    engine.table.clear(); // a table kept from the last input would make runs irreproducible
     bestMoveOwed.store(0);
     searchRunning.store(0);
     debugMode.store(0);
     commandSlot.pending.store(0);
     unansweredSearches = 0;
+    sentSoFar.clear();
 }
 
 // As the reader hands a line over: the first blank ends the word, the rest is the argument.
@@ -129,15 +175,23 @@ void placeInSlot(const std::string& line) {
     commandSlot.pending.store(1);
 }
 
+void checkPosition(const Position& pos, const char* which, const std::string& line) {
+    const std::string difference = checkPositionConsistency(pos);
+    if (!difference.empty()) fail((which + (": " + difference)).c_str(), line.c_str());
+    if (pos.stackTop != &pos.moveStack[ROOT_SLOT])
+        fail((which + std::string(": stackTop is not at the root slot")).c_str(), line.c_str());
+}
+
 void checkAfterCommand(const std::string& line) {
-    const char* difference = checkPositionConsistency();
-    if (difference[0] != '\0') fail(difference, line.c_str());
-    if (position.stackTop != &position.moveStack[ROOT_SLOT])
-        fail("stackTop is not at the root slot", line.c_str());
+    checkSentLines(line.c_str());
+    Engine& engine = theEngine();
+    checkPosition(engine.position, "game position", line);
+    checkPosition(engine.search->pos, "searched position", line);
     if (unansweredSearches != bestMoveOwed.load())
         fail("searches and bestmove lines do not pair up", line.c_str());
-    if (hashMegabytes > HASH_CAP_MEGABYTES) hashMegabytes = HASH_CAP_MEGABYTES;
-    if (threadCount > THREAD_CAP) threadCount = THREAD_CAP;
+    OptionValues& options = engine.options;
+    if (options.hashMegabytes > HASH_CAP_MEGABYTES) options.hashMegabytes = HASH_CAP_MEGABYTES;
+    if (options.threads > THREAD_CAP) options.threads = THREAD_CAP;
 }
 
 // "debug on" opens LogBook.txt in the working directory, once, and keeps it open. It is opened
@@ -164,15 +218,14 @@ void openLogAside() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     initBoardTables();
     registerEngineCallbacks();
+    engineCallbacks.onBestMove = answerAndCheck;
     echoLines = std::getenv("MORVEK_FUZZ_ECHO") != nullptr;
-    searchOutput = takeSearchLine;
     openLogAside();
-    // The front end's own lines ("readyok", "id ...") would only flood the fuzzer's log.
-    if (!echoLines) {
-        const int sink = open("/dev/null", O_WRONLY);
-        if (sink < 0 || dup2(sink, STDOUT_FILENO) < 0) fail("cannot silence standard output", "");
-        if (sink != STDOUT_FILENO) close(sink);
-    }
+    // Read back after every line, and kept out of the fuzzer's own log.
+    std::FILE* output = std::tmpfile();
+    if (output == nullptr) fail("cannot make a file for standard output", "");
+    outputFile = fileno(output);
+    if (dup2(outputFile, STDOUT_FILENO) < 0) fail("cannot redirect standard output", "");
     return 0;
 }
 
@@ -191,6 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The end of input without "quit": the UCI loop answers a search still owed, then quits.
     if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(0);
     engineCallbacks.onQuit();
+    checkSentLines("the end of input");
     if (unansweredSearches != 0) fail("a search left unanswered at the end of input", "");
     return 0;
 }

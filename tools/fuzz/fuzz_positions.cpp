@@ -22,21 +22,20 @@ namespace {
     __builtin_trap();
 }
 
-void checkConsistent(const char* when, const std::string& text) {
-    const char* difference = checkPositionConsistency();
-    if (difference[0] == '\0') return;
-    std::fprintf(stderr, "fuzz_positions: %s: %s\n", when, difference);
+void checkConsistent(const Position& pos, const char* when, const std::string& text) {
+    const std::string difference = checkPositionConsistency(pos);
+    if (difference.empty()) return;
+    std::fprintf(stderr, "fuzz_positions: %s: %s\n", when, difference.c_str());
     fail("inconsistent position", text);
 }
 
 // What perft must give back unchanged; the piece lists may come back in another order.
-bool sameGame(const Position& before) {
-    return std::memcmp(before.board, position.board, sizeof position.board) == 0 &&
-           before.sideToMove == position.sideToMove &&
-           before.keys.checkKey == position.keys.checkKey &&
-           before.keys.indexKey == position.keys.indexKey &&
-           before.castleGranted == position.castleGranted &&
-           std::memcmp(before.moveStack, position.moveStack,
+bool sameGame(const Position& before, const Position& after) {
+    return std::memcmp(before.board, after.board, sizeof after.board) == 0 &&
+           before.sideToMove == after.sideToMove && before.keys.checkKey == after.keys.checkKey &&
+           before.keys.indexKey == after.keys.indexKey &&
+           before.castleGranted == after.castleGranted &&
+           std::memcmp(before.moveStack, after.moveStack,
                        sizeof(MoveStackEntry) * (HISTORY_TOP + 1)) == 0;
 }
 
@@ -55,18 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (length < bound && bytes[length] != '\0' && bytes[length] != '\n') ++length;
     const std::string text(bytes, length);
 
-    resetPosition();
-    handlePosition("startpos");
-    handlePosition(text.c_str());
-    checkConsistent("after set-up", text);
+    static Position position;
+    static Position before;
+    position.clear();
+    if (!setUpPosition(position, "startpos")) fail("the start position is refused", text);
+    before = position;
+    if (!setUpPosition(position, text.c_str()) && !sameGame(before, position))
+        fail("a refused text changed the position", text);
+    checkConsistent(position, "after set-up", text);
     if (position.stackTop != &position.moveStack[ROOT_SLOT]) fail("stackTop off the root", text);
 
-    static Position before;
     before = position;
-    perft(2);
-    checkConsistent("after perft 2", text);
+    perft(position, 2);
+    checkConsistent(position, "after perft 2", text);
     if (position.stackTop != &position.moveStack[ROOT_SLOT])
         fail("perft left stackTop off the root", text);
-    if (!sameGame(before)) fail("perft changed the position", text);
+    if (!sameGame(before, position)) fail("perft changed the position", text);
     return 0;
 }

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_pipe.h"
+#include "process/child_process.h"
 
 namespace {
 
-using Clock = EnginePipe::Clock;
+using Clock = ProcessClock;
 
 constexpr int DEFAULT_REPETITIONS = 1000;
 // Far beyond any answer measured here: a timeout means the engine does not answer at all.
@@ -34,6 +34,14 @@ const Request REQUESTS[] = {
     {"go movetime 1 -> bestmove", "position startpos moves e2e4\ngo movetime 1\n", "bestmove"},
 };
 
+// Reads lines until one starts with prefix; false on timeout or at the end of the output.
+bool waitFor(ChildProcess& engine, const std::string& prefix, Clock::time_point deadline) {
+    std::string line;
+    while (engine.readLine(line, deadline) == ReadResult::Line)
+        if (line.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
+}
+
 // The value at the fraction of the sorted sample (nearest rank).
 double atFraction(const std::vector<double>& sorted, double fraction) {
     size_t rank = static_cast<size_t>(fraction * static_cast<double>(sorted.size()) + 0.999999);
@@ -42,11 +50,11 @@ double atFraction(const std::vector<double>& sorted, double fraction) {
 }
 
 // Milliseconds for each repetition of the request; empty when the engine stopped answering.
-std::vector<double> measure(EnginePipe& engine, const Request& request, int repetitions) {
+std::vector<double> measure(ChildProcess& engine, const Request& request, int repetitions) {
     std::vector<double> times;
     for (int i = 0; i < repetitions; ++i) {
         const auto sent = Clock::now();
-        if (!engine.write(request.text) || !engine.waitFor(request.answer, sent + ANSWER_TIMEOUT))
+        if (!engine.write(request.text) || !waitFor(engine, request.answer, sent + ANSWER_TIMEOUT))
             return {};
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
     }
@@ -55,17 +63,17 @@ std::vector<double> measure(EnginePipe& engine, const Request& request, int repe
 
 // Measures one engine; false when it could not be started or stopped answering.
 bool measureEngine(const std::string& command, int repetitions, int width) {
-    EnginePipe engine;
-    if (!engine.start(command)) {
+    ChildProcess engine;
+    if (!engine.startShell(command)) {
         std::fprintf(stderr, "morvek-latency: cannot start \"%s\"\n", command.c_str());
         return false;
     }
     // the handshake a GUI makes, and one search to warm up caches and tables
     const auto deadline = Clock::now() + ANSWER_TIMEOUT;
-    if (!engine.write("uci\n") || !engine.waitFor("uciok", deadline) ||
-        !engine.write("isready\n") || !engine.waitFor("readyok", deadline) ||
+    if (!engine.write("uci\n") || !waitFor(engine, "uciok", deadline) ||
+        !engine.write("isready\n") || !waitFor(engine, "readyok", deadline) ||
         !engine.write("position startpos\ngo movetime 10\n") ||
-        !engine.waitFor("bestmove", deadline)) {
+        !waitFor(engine, "bestmove", deadline)) {
         std::fprintf(stderr, "morvek-latency: \"%s\" does not answer the UCI handshake\n",
                      command.c_str());
         return false;
@@ -81,7 +89,8 @@ bool measureEngine(const std::string& command, int repetitions, int width) {
         std::printf("%-*s  %-27s %6d %9.3f %9.3f %9.3f\n", width, command.c_str(), request.name,
                     repetitions, atFraction(times, 0.5), atFraction(times, 0.9), times.back());
     }
-    engine.stop(2000);
+    engine.write("quit\n");
+    engine.stop(Clock::now() + std::chrono::milliseconds(2000));
     return true;
 }
 

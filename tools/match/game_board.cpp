@@ -10,19 +10,9 @@
 #include "board/move_text.h"
 #include "board/position_setup.h"
 
-// The text the library's position was last set up from; the referee is its only user.
-static std::string loadedText;
-
-bool loadGamePosition(const std::string& text) {
-    // From an empty position a refused set-up shows as a board without kings.
-    resetPosition();
-    handlePosition(text.c_str());
-    loadedText = text;
-    if (position.pieceCount[WHITE][KING] != 1 || position.pieceCount[BLACK][KING] != 1) {
-        loadedText.clear();
-        return false;
-    }
-    position.stackTop = &position.moveStack[ROOT_SLOT];
+bool loadGamePosition(Position& pos, const std::string& text) {
+    if (!setUpPosition(pos, text.c_str())) return false;
+    pos.stackTop = &pos.moveStack[ROOT_SLOT];
     return true;
 }
 
@@ -32,11 +22,12 @@ static std::string fullText(const Opening& opening) {
 }
 
 std::string checkOpening(const Opening& opening) {
-    if (!loadGamePosition(fullText(opening))) return "the engine refuses the position";
+    Position position;
+    if (!loadGamePosition(position, fullText(opening))) return "the engine refuses the position";
     bool blackToMove = opening.fen.find(" b ") != std::string::npos;
     if (position.sideToMove != (blackToMove ? BLACK : WHITE))
         return "the en passant double step cannot be replayed";
-    if (isSquareAttacked(position.sideToMove, kingSquare(position.otherSide)))
+    if (isSquareAttacked(position, position.sideToMove, kingSquare(position, position.otherSide())))
         return "the side not to move is in check";
     return "";
 }
@@ -61,27 +52,31 @@ static int rightsLostAt(Square q) {
     }
 }
 
-static bool holds(Square q, PieceCode piece, Colour colour) {
+static bool holds(const Position& position, Square q, PieceCode piece, Colour colour) {
     return position.board[q].piece == piece && position.board[q].colour == colour;
 }
 
 // The FEN's rights that the board can still back: king and rook on their home squares.
-static int castlingOnBoard(const std::string& field) {
+static int castlingOnBoard(const Position& position, const std::string& field) {
     int rights = 0;
-    if (field.find('K') != std::string::npos && holds(4, KING, WHITE) && holds(7, ROOK, WHITE))
+    if (field.find('K') != std::string::npos && holds(position, 4, KING, WHITE) &&
+        holds(position, 7, ROOK, WHITE))
         rights |= CASTLE_WHITE_SHORT;
-    if (field.find('Q') != std::string::npos && holds(4, KING, WHITE) && holds(0, ROOK, WHITE))
+    if (field.find('Q') != std::string::npos && holds(position, 4, KING, WHITE) &&
+        holds(position, 0, ROOK, WHITE))
         rights |= CASTLE_WHITE_LONG;
-    if (field.find('k') != std::string::npos && holds(116, KING, BLACK) && holds(119, ROOK, BLACK))
+    if (field.find('k') != std::string::npos && holds(position, 116, KING, BLACK) &&
+        holds(position, 119, ROOK, BLACK))
         rights |= CASTLE_BLACK_SHORT;
-    if (field.find('q') != std::string::npos && holds(116, KING, BLACK) && holds(112, ROOK, BLACK))
+    if (field.find('q') != std::string::npos && holds(position, 116, KING, BLACK) &&
+        holds(position, 112, ROOK, BLACK))
         rights |= CASTLE_BLACK_LONG;
     return rights;
 }
 
 // Dead positions without pawns, queens and rooks: at most one minor piece, or bishops only,
 // all on squares of one colour.
-static bool insufficientMaterial() {
+static bool insufficientMaterial(const Position& position) {
     int minors = 0;
     int knights = 0;
     for (Colour c = WHITE; c <= BLACK; ++c) {
@@ -110,7 +105,7 @@ static std::string squareName(Square q) {
 static constexpr char SanLetters[] = " KQRBNP";
 
 // The SAN of a legal move without its check mark, in the position before it.
-static std::string sanWithoutCheck(Move move, const MoveList& legal) {
+static std::string sanWithoutCheck(const Position& position, Move move, const MoveList& legal) {
     if (move & MOVE_CASTLE_SHORT) return "O-O";
     if (move & MOVE_CASTLE_LONG) return "O-O-O";
     Square from = moveFrom(move);
@@ -153,14 +148,13 @@ GameBoard::GameBoard(const Opening& opening) : text_(fullText(opening)) {
     listsMoves_ = !opening.leadMoves.empty();
     halfmoveClock_ = opening.halfmoveClock;
     load();
-    side_ = position.sideToMove;
-    castling_ = castlingOnBoard(opening.castlingField);
+    side_ = pos_.sideToMove;
+    castling_ = castlingOnBoard(pos_, opening.castlingField);
     examine(!opening.leadMoves.empty());
 }
 
 void GameBoard::load() {
-    if (loadedText == text_) return;
-    if (!loadGamePosition(text_)) {
+    if (!loadGamePosition(pos_, text_)) {
         // Every move was checked before it joined the text, so the library disagrees with itself.
         std::fprintf(stderr, "morvek-match: the engine library refuses its own game: %s\n",
                      text_.c_str());
@@ -169,11 +163,11 @@ void GameBoard::load() {
 }
 
 void GameBoard::examine(bool afterDoubleStep) {
-    inCheck_ = isSquareAttacked(position.otherSide, kingSquare(position.sideToMove)) != 0;
+    inCheck_ = isSquareAttacked(pos_, pos_.otherSide(), kingSquare(pos_, pos_.sideToMove)) != 0;
     MoveList legal;
-    generateLegalMoves(legal);
+    generateLegalMoves(pos_, legal);
     PositionKey key{};
-    HashKeys hashed = computeKeys();
+    HashKeys hashed = computeKeys(pos_);
     key.checkKey = hashed.checkKey;
     key.indexKey = hashed.indexKey;
     key.castling = castling_;
@@ -193,7 +187,7 @@ void GameBoard::examine(bool afterDoubleStep) {
 
     if (legal.count == 0)
         end_ = inCheck_ ? BoardEnd::Checkmate : BoardEnd::Stalemate;
-    else if (insufficientMaterial())
+    else if (insufficientMaterial(pos_))
         end_ = BoardEnd::Material;
     else if (repeats >= 3)
         end_ = BoardEnd::Repetition;
@@ -206,33 +200,33 @@ void GameBoard::examine(bool afterDoubleStep) {
 bool GameBoard::play(const std::string& moveText) {
     std::string wanted = moveText;
     for (char& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    load();
     MoveList legal;
-    generateLegalMoves(legal);
+    generateLegalMoves(pos_, legal);
     Move chosen = NO_MOVE;
     for (int i = 0; i < legal.count && chosen == NO_MOVE; ++i)
-        if (wanted == moveToText(legal.moves[i])) chosen = legal.moves[i];
+        if (wanted == moveToText(legal.moves[i]).text) chosen = legal.moves[i];
     if (chosen == NO_MOVE) return false;
 
     Square from = moveFrom(chosen);
     Square to = moveTo(chosen);
-    bool pawnMove = position.board[from].piece == PAWN;
+    bool pawnMove = pos_.board[from].piece == PAWN;
     bool irreversible = pawnMove || capturedPiece(chosen) != NO_PIECE;
     bool doubleStep = pawnMove && (to - from == 32 || from - to == 32);
-    std::string san = sanWithoutCheck(chosen, legal);
+    std::string san = sanWithoutCheck(pos_, chosen, legal);
 
     text_ += listsMoves_ ? " " : " moves ";
     listsMoves_ = true;
-    text_ += moveToText(chosen);
+    text_ += moveToText(chosen).text;
     halfmoveClock_ = irreversible ? 0 : halfmoveClock_ + 1;
     castling_ &= ~(rightsLostAt(from) | rightsLostAt(to));
+    // The game is set up again from its text, as an engine will: the library must agree.
     load();
-    if (position.sideToMove == side_) {
+    if (pos_.sideToMove == side_) {
         std::fprintf(stderr, "morvek-match: the engine library did not play %s in: %s\n",
                      moveText.c_str(), text_.c_str());
         std::abort();
     }
-    side_ = position.sideToMove;
+    side_ = pos_.sideToMove;
     examine(doubleStep);
     if (inCheck_) san += end_ == BoardEnd::Checkmate ? "#" : "+";
     san_.push_back(san);

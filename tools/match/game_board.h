@@ -1,7 +1,5 @@
-// The game as the referee sees it, kept in the engine library's own position: legality of each
+// The game as the referee sees it, kept in a position of the engine library: legality of each
 // move, its SAN, and the endings the board decides (mate, stalemate, the draw rules).
-//
-// The library's position is a process-wide global, so a process referees one game at a time.
 #pragma once
 
 #include <cstdint>
@@ -39,11 +37,12 @@ class GameBoard {
     bool play(const std::string& moveText);
 
   private:
-    // Loads the game into the library's position unless it holds it already.
+    // Sets the game's position up from its text.
     void load();
     // After a load: check, end of game and the repetition key of the position.
     void examine(bool afterDoubleStep);
 
+    Position pos_;
     std::string text_;
     bool listsMoves_ = false; // text_ has its "moves" word
     Colour side_ = WHITE;
@@ -55,9 +54,9 @@ class GameBoard {
     bool inCheck_ = false;
 };
 
-// Sets the library's position from a position command's argument, as the engine would; false
-// when the set-up was refused.
-bool loadGamePosition(const std::string& text);
+// Sets pos from a position command's argument, as the engine would; false when the set-up was
+// refused.
+bool loadGamePosition(Position& pos, const std::string& text);
 
 // "" when the opening sets up a legal position with the side to move as its FEN says, or the
 // reason it does not.

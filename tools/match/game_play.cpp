@@ -5,7 +5,7 @@
 
 #include "game_board.h"
 
-static int64_t microsecondsBetween(MatchClock::time_point from, MatchClock::time_point to) {
+static int64_t microsecondsBetween(ProcessClock::time_point from, ProcessClock::time_point to) {
     return std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
 }
 
@@ -79,7 +79,7 @@ GameRecord playGame(UciEngine* const (&engines)[2], const Opening& opening, int 
         UciEngine& engine = *engines[k];
         engine.send("position " + board.positionText());
         engine.send(goCommand(clock, limits.timeControl.increment));
-        MatchClock::time_point asked = MatchClock::now();
+        ProcessClock::time_point asked = ProcessClock::now();
         EngineReply reply = engine.awaitBestMove(asked + std::chrono::microseconds(clock[side]) +
                                                  std::chrono::milliseconds(limits.hangMs));
         if (reply.status != ReadResult::Line) {

@@ -1,5 +1,4 @@
-// The outcome of one game as a worker reports it to the match, and its one-line encoding for
-// the pipe between them.
+// The outcome of one game as a worker reports it to the match.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +47,3 @@ struct GameRecord {
     ClockUse clockUse[2];     // by engine
     std::vector<std::string> san;
 };
-
-std::string encodeRecord(const GameRecord& record);
-// False when the line is not a record.
-bool decodeRecord(const std::string& line, GameRecord& record);

@@ -16,37 +16,46 @@ static std::string setOptionLine(const std::string& option) {
     return "setoption name " + option.substr(0, equals) + " value " + option.substr(equals + 1);
 }
 
+std::string UciEngine::stop(bool sendQuit, int graceMs) {
+    if (!process_.running()) return "not running";
+    if (sendQuit) process_.writeLine("quit");
+    auto ending = process_.stop(ProcessClock::now() + std::chrono::milliseconds(graceMs));
+    return ending ? describe(*ending) : "killed";
+}
+
 EngineReply UciEngine::failure(ReadResult status, const std::string& word) {
     // A hung engine is killed; one whose output ended is reaped for its exit status.
     EngineReply reply;
     reply.status = status;
     bool hung = status == ReadResult::Timeout;
-    std::string ending = process_.stop(false, hung ? 0 : 1000);
+    std::string ending = stop(false, hung ? 0 : 1000);
     reply.detail = hung ? "no " + word + " in time" : "output ended (" + ending + ")";
     return reply;
 }
 
-EngineReply UciEngine::awaitWord(const std::string& word, MatchClock::time_point deadline,
+EngineReply UciEngine::awaitWord(const std::string& word, ProcessClock::time_point deadline,
                                  std::string& line) {
     for (;;) {
         ReadResult status = process_.readLine(line, deadline);
         if (status != ReadResult::Line) return failure(status, word);
         if (firstWord(line) != word) continue;
         EngineReply reply;
-        reply.arrived = MatchClock::now();
+        reply.arrived = ProcessClock::now();
         return reply;
     }
 }
 
 EngineReply UciEngine::open(int timeoutMs) {
-    if (!process_.start(spec_.command)) {
+    if (process_.running()) stop(true, 1000);
+    // exec: the engine itself is the child, so that a kill reaches it and not only a shell.
+    if (!process_.startShell("exec " + spec_.command)) {
         EngineReply reply;
         reply.status = ReadResult::Closed;
         reply.detail = "cannot start " + spec_.command;
         return reply;
     }
-    auto deadline = MatchClock::now() + std::chrono::milliseconds(timeoutMs);
-    process_.send("uci");
+    auto deadline = ProcessClock::now() + std::chrono::milliseconds(timeoutMs);
+    process_.writeLine("uci");
     name_ = spec_.command;
     std::string line;
     for (;;) {
@@ -55,7 +64,7 @@ EngineReply UciEngine::open(int timeoutMs) {
         if (line.rfind("id name ", 0) == 0) name_ = line.substr(8);
         if (firstWord(line) == "uciok") break;
     }
-    for (const std::string& option : spec_.options) process_.send(setOptionLine(option));
+    for (const std::string& option : spec_.options) process_.writeLine(setOptionLine(option));
     return EngineReply{};
 }
 
@@ -64,13 +73,13 @@ EngineReply UciEngine::prepareGame(int timeoutMs) {
         EngineReply opened = open(timeoutMs);
         if (opened.status != ReadResult::Line) return opened;
     }
-    process_.send("ucinewgame");
-    process_.send("isready");
+    process_.writeLine("ucinewgame");
+    process_.writeLine("isready");
     std::string line;
-    return awaitWord("readyok", MatchClock::now() + std::chrono::milliseconds(timeoutMs), line);
+    return awaitWord("readyok", ProcessClock::now() + std::chrono::milliseconds(timeoutMs), line);
 }
 
-EngineReply UciEngine::awaitBestMove(MatchClock::time_point deadline) {
+EngineReply UciEngine::awaitBestMove(ProcessClock::time_point deadline) {
     std::string line;
     EngineReply reply = awaitWord("bestmove", deadline, line);
     if (reply.status != ReadResult::Line) return reply;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine_process.h"
+#include "process/child_process.h"
 
 struct EngineSpec {
     std::string command;              // shell command line
@@ -18,8 +18,8 @@ struct EngineSpec {
 struct EngineReply {
     ReadResult status = ReadResult::Line;
     std::string detail;
-    std::string move;                 // the best move's text, for awaitBestMove
-    MatchClock::time_point arrived{}; // when the answer was read
+    std::string move;                   // the best move's text, for awaitBestMove
+    ProcessClock::time_point arrived{}; // when the answer was read
 };
 
 class UciEngine {
@@ -30,25 +30,28 @@ class UciEngine {
     EngineReply open(int timeoutMs);
     // Opens the engine unless it runs, then ucinewgame and isready/readyok.
     EngineReply prepareGame(int timeoutMs);
-    void send(const std::string& line) { process_.send(line); }
+    void send(const std::string& line) { process_.writeLine(line); }
     // Reads until "bestmove" or the deadline; the process is killed when it fails.
-    EngineReply awaitBestMove(MatchClock::time_point deadline);
+    EngineReply awaitBestMove(ProcessClock::time_point deadline);
     // Quits the engine politely; kills it when it does not go.
-    void close() { process_.stop(true, 2000); }
+    void close() { stop(true, 2000); }
 
     bool running() const { return process_.running(); }
     // "id name" of the last start-up, or the command line when the engine gave none.
     const std::string& name() const { return name_; }
 
   private:
+    // Ends the process: closes its input (after "quit" when sendQuit), gives it graceMs to exit,
+    // then kills it. Returns how it ended: "exit code N", "signal N" or "killed".
+    std::string stop(bool sendQuit, int graceMs);
     // Ends the process after a failed wait for word and says how it failed.
     EngineReply failure(ReadResult status, const std::string& word);
     // Reads until a line whose first word is word; fails (and ends the process) like
     // awaitBestMove. The line found is left in line.
-    EngineReply awaitWord(const std::string& word, MatchClock::time_point deadline,
+    EngineReply awaitWord(const std::string& word, ProcessClock::time_point deadline,
                           std::string& line);
 
     EngineSpec spec_;
-    EngineProcess process_;
+    ChildProcess process_;
     std::string name_;
 };

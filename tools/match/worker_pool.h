@@ -1,6 +1,5 @@
-// The match's games spread over worker processes. Each worker is a fork of the driver with its
-// own two engines and its own copy of the engine library, so the library's one global position
-// serves one game at a time in each.
+// The match's games spread over worker threads, each with its own two engines and its own game
+// boards.
 #pragma once
 
 #include <functional>
@@ -21,6 +20,6 @@ struct MatchPlan {
 };
 
 // Plays every game of the plan and calls onRecord in this process for each, in the order they
-// finish. False with error when a worker process fails.
+// finish. False with error when no worker could be started.
 bool playMatch(const MatchPlan& plan, const std::function<void(const GameRecord&)>& onRecord,
                std::string& error);

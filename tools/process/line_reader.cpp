@@ -1,4 +1,4 @@
-#include "line_channel.h"
+#include "line_reader.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -14,10 +14,10 @@ void LineReader::attach(int fd) {
 bool LineReader::takeLine(std::string& line) {
     size_t end = buffered_.find('\n');
     if (end == std::string::npos) {
-        // The last line of a closed pipe may lack its line feed.
         if (!closed_ || buffered_.empty()) return false;
         end = buffered_.size();
     }
+    // A Windows engine ends its lines with CR LF; callers compare the text only.
     size_t length = end > 0 && buffered_[end - 1] == '\r' ? end - 1 : end;
     line.assign(buffered_, 0, length);
     buffered_.erase(0, end < buffered_.size() ? end + 1 : end);
@@ -39,7 +39,7 @@ bool LineReader::readSome() {
     }
 }
 
-ReadResult LineReader::readLine(std::string& line, MatchClock::time_point deadline) {
+ReadResult LineReader::readLine(std::string& line, ProcessClock::time_point deadline) {
     for (;;) {
         if (takeLine(line)) return ReadResult::Line;
         if (closed_) return ReadResult::Closed;
@@ -51,7 +51,7 @@ ReadResult LineReader::readLine(std::string& line, MatchClock::time_point deadli
             continue;
         }
         if (ready == 0) {
-            if (MatchClock::now() >= deadline) return ReadResult::Timeout;
+            if (ProcessClock::now() >= deadline) return ReadResult::Timeout;
             continue;
         }
         readSome(); // POLLHUP without data reads 0 bytes: the end of input
@@ -59,6 +59,7 @@ ReadResult LineReader::readLine(std::string& line, MatchClock::time_point deadli
 }
 
 bool writeAll(int fd, const std::string& text) {
+    if (fd < 0) return false;
     const char* at = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -71,9 +72,9 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-int millisecondsUntil(MatchClock::time_point deadline) {
-    auto left = deadline - MatchClock::now();
-    if (left <= MatchClock::duration::zero()) return 0;
+int millisecondsUntil(ProcessClock::time_point deadline) {
+    auto left = deadline - ProcessClock::now();
+    if (left <= ProcessClock::duration::zero()) return 0;
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     return ms > 1000000000 ? 1000000000 : static_cast<int>(ms);
 }

@@ -1,15 +1,15 @@
-#include "search/bench.h"
+#include "frontend/bench.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 
 #include "board/move_text.h"
 #include "board/position_setup.h"
+#include "frontend/uci_reports.h"
 #include "search/helper_threads.h"
 #include "search/search_driver.h"
-#include "search/search_limits.h"
 #include "search/search_report.h"
 #include "search/trans_table.h"
 #include "support/platform.h"
@@ -56,39 +56,42 @@ int runBenchCommand(int argc, char** argv) {
     if (threads < 1) threads = 1;
     if (threads > MAX_THREADS) threads = MAX_THREADS;
 
-    reportsEnabled = 0;
     SearchLimits limits{};
     limits.timeLimitMs = 1;
     limits.depthLimit = depth;
     limits.threads = threads;
+
+    // A table, a search and helpers of bench's own; the search sends no reports.
+    TransTable table;
+    table.resize(BENCH_HASH_MEGABYTES);
+    SearchShared shared(table);
+    auto search = std::make_unique<Search>(shared);
+    HelperPool helpers(shared);
 
     uint64_t totalNodes = 0;
     const uint32_t benchStart = tickCount();
     int number = 0;
     for (const BenchPosition& bench : BenchPositions) {
         ++number;
-        // A fresh, empty table for every position. Zeroing the one already sized gives the same
+        // A fresh, empty table for every position: zeroing the one already sized gives the same
         // all-zero table as a new allocation and spares the heap and the page faults.
-        if (number == 1 || transTable == nullptr) {
-            releaseTransTable();
-            resizeTransTable(BENCH_HASH_MEGABYTES);
-        } else {
-            clearTransTable();
-        }
-        handlePosition(bench.setup);
+        if (number > 1) table.clear();
+        setUpPosition(search->pos, bench.setup);
 
         const uint32_t start = tickCount();
-        runSearch(limits, nullptr);
+        runSearch(*search, &helpers, limits, nullptr);
         const uint32_t time = tickCount() - start;
-        const auto nodes = static_cast<uint64_t>(searchedNodes());
+        const IterationReport report = iterationReport(*search, ScoreBound::Exact);
+        const auto nodes = static_cast<uint64_t>(report.nodes);
         totalNodes += nodes;
 
         char score[64];
-        formatScore(rootMoves[0].score, score);
-        const Move best = rootMoveCount > 0 ? rootMoves[0].line[0] : NO_MOVE;
-        const char* bestText = (best & NO_MOVE) ? "0000" : moveToText(best);
+        formatScore(report.score, score, sizeof score);
+        const Move best = report.lineLength > 0 ? report.line[0] : NO_MOVE;
+        const MoveText bestText = moveToText(best);
         std::printf("%2d %-20s nodes %10llu time %6u bestmove %-5s score %s\n", number, bench.name,
-                    static_cast<unsigned long long>(nodes), time, bestText, score);
+                    static_cast<unsigned long long>(nodes), time,
+                    (best & NO_MOVE) ? "0000" : bestText.text, score);
         std::fflush(stdout);
     }
 
@@ -97,7 +100,5 @@ int runBenchCommand(int argc, char** argv) {
     std::printf("bench nodes %llu time %u nps %llu\n", static_cast<unsigned long long>(totalNodes),
                 time, static_cast<unsigned long long>(nps));
     std::fflush(stdout);
-
-    releaseTransTable();
     return 0;
 }

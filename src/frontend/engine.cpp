@@ -1,0 +1,6 @@
+#include "frontend/engine.h"
+
+Engine& theEngine() {
+    static Engine& engine = *new Engine;
+    return engine;
+}

@@ -1,0 +1,29 @@
+// The engine the front end drives: the game position, the table, the search with its helpers,
+// and the option values.
+#pragma once
+
+#include <memory>
+
+#include "board/position.h"
+#include "frontend/engine_options.h"
+#include "frontend/uci_reports.h"
+#include "search/helper_threads.h"
+#include "search/search.h"
+#include "search/shared_state.h"
+#include "search/trans_table.h"
+
+struct Engine {
+    TransTable table;
+    // The flags in it are the reader thread's way into a running search.
+    SearchShared shared{table};
+    std::unique_ptr<Search> search = std::make_unique<Search>(shared);
+    HelperPool helpers{shared};
+    UciReports reports; // the search's reports as "info" lines
+    // Main thread only: the position "position" sets up, which "go" searches.
+    Position position;
+    OptionValues options;
+};
+
+// The process's one engine, made at the first call. Never destroyed: the reader thread may
+// still read its flags while the process exits.
+Engine& theEngine();

@@ -1,0 +1,33 @@
+#include "frontend/engine_options.h"
+
+#include <cstdio>
+#include <string>
+
+#include "frontend/gui_output.h"
+#include "support/text_utils.h"
+
+void sendOptionLines() {
+    for (const EngineOption& option : ENGINE_OPTIONS) {
+        if (option.type == OptionType::Check)
+            sendToGui("option name %s type check default %s", option.name,
+                      option.defaultValue != 0 ? "true" : "false");
+        else
+            sendToGui("option name %s type spin default %d min %d max %d", option.name,
+                      option.defaultValue, option.min, option.max);
+    }
+}
+
+static int clampToRange(int value, const EngineOption& option) {
+    return value < option.min ? option.min : value > option.max ? option.max : value;
+}
+
+void applySetOption(const char* argumentText, OptionValues& values) {
+    for (const EngineOption& option : ENGINE_OPTIONS) {
+        if (option.type != OptionType::Spin || option.value == nullptr) continue;
+        const std::string key = std::string(option.name) + " value ";
+        const char* at = findText(argumentText, key.c_str());
+        int& value = values.*option.value;
+        if (at != nullptr) value = readDecimal(at + key.size());
+        value = clampToRange(value, option);
+    }
+}

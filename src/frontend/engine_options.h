@@ -1,0 +1,48 @@
+// The engine's UCI options, one table entry each: "uci" prints from the table and "setoption"
+// reads through it, so a new option is one entry.
+#pragma once
+
+#include "search/helper_threads.h"
+#include "search/trans_table.h"
+
+constexpr int DEFAULT_MOVE_OVERHEAD_MS = 3000;
+constexpr int MAX_MOVE_OVERHEAD_MS = 10000;
+
+// The values the options hold; main thread only.
+struct OptionValues {
+    // Megabytes of the table, resized at the next "isready". 0 until "uci" or "setoption" sets
+    // it: only then does the engine make a table.
+    int hashMegabytes = 0;
+    int ponder = 1; // shown for GUIs; the engine ponders whenever it is told "go ponder"
+    // Milliseconds of the clock the time plan keeps in reserve, for the delays of the GUI and
+    // the line between; taken at the next "go".
+    int moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
+    int threads = 1; // searching threads at the next "go"
+};
+
+enum class OptionType { Check, Spin };
+
+struct EngineOption {
+    const char* name;
+    OptionType type;
+    int defaultValue; // 0 or 1 for a check
+    int min;          // a spin's range; a value outside it is taken as the nearer end
+    int max;
+    int OptionValues::*value; // where a "setoption" value goes; null for an option only shown
+};
+
+// In the order "uci" lists them.
+inline constexpr EngineOption ENGINE_OPTIONS[] = {
+    {"Hash", OptionType::Spin, 1, 1, MAX_HASH_MEGABYTES, &OptionValues::hashMegabytes},
+    {"Ponder", OptionType::Check, 1, 0, 1, nullptr},
+    {"Move Overhead", OptionType::Spin, DEFAULT_MOVE_OVERHEAD_MS, 0, MAX_MOVE_OVERHEAD_MS,
+     &OptionValues::moveOverheadMs},
+    {"Threads", OptionType::Spin, 1, 1, MAX_THREADS, &OptionValues::threads},
+};
+
+// The "option name ..." lines of every option.
+void sendOptionLines();
+// Reads "setoption" text: for each spin option whose name and " value " stand anywhere in it
+// (exact bytes: "name hash value 64" changes nothing), the number after them, brought into
+// the option's range. Afterwards every spin value lies in its range.
+void applySetOption(const char* argumentText, OptionValues& values);

@@ -1,0 +1,49 @@
+#include "frontend/uci_reports.h"
+
+#include <cstdio>
+#include <string>
+
+#include "board/move_text.h"
+#include "frontend/gui_output.h"
+
+void formatScore(const ShownScore& score, char* out, size_t size) {
+    std::snprintf(out, size, "%s %d", score.mate ? "mate" : "cp", score.value);
+}
+
+void sendInfoLine(const IterationReport& report) {
+    const int64_t nps = report.timeMs != 0 ? report.nodes / report.timeMs * 1000 : 0;
+    char score[64];
+    formatScore(report.score, score, sizeof score);
+    const char* bound = report.bound == ScoreBound::Upper   ? " upperbound"
+                        : report.bound == ScoreBound::Lower ? " lowerbound"
+                                                            : "";
+    std::string line;
+    for (int i = 0; i < report.lineLength; ++i) {
+        line += i == 0 ? " pv " : " ";
+        line += moveToText(report.line[i]).text;
+    }
+    sendToGui("info depth %d seldepth %d score %s%s time %u nodes %lld nps %lld%s", report.depth,
+              report.selDepth, score, bound, report.timeMs, static_cast<long long>(report.nodes),
+              static_cast<long long>(nps), line.c_str());
+}
+
+void sendBestMove(const SearchAnswer& answer) {
+    const MoveText best = moveToText(answer.best);
+    if (best.text[0] == '\0') {
+        sendToGui("bestmove 0000");
+        return;
+    }
+    const MoveText ponder = moveToText(answer.ponder);
+    if (ponder.text[0] != '\0')
+        sendToGui("bestmove %s ponder %s", best.text, ponder.text);
+    else
+        sendToGui("bestmove %s", best.text);
+}
+
+void UciReports::iteration(const IterationReport& report) {
+    sendInfoLine(report);
+}
+
+void UciReports::currentMove(const CurrentMoveReport& report) {
+    sendToGui("info currmove %s currmovenumber %d", moveToText(report.move).text, report.number);
+}

@@ -1,0 +1,20 @@
+// The search's records as protocol text: "info" and "bestmove" lines.
+#pragma once
+
+#include <cstddef>
+
+#include "search/search_report.h"
+
+// "mate N" or "cp N".
+void formatScore(const ShownScore& score, char* out, size_t size);
+// "info depth ... pv ...".
+void sendInfoLine(const IterationReport& report);
+// "bestmove B ponder P", "bestmove B" or, with no move, "bestmove 0000".
+void sendBestMove(const SearchAnswer& answer);
+
+// Sends every report of a search as its line, from the searching thread.
+class UciReports : public ReportSink {
+  public:
+    void iteration(const IterationReport& report) override;
+    void currentMove(const CurrentMoveReport& report) override;
+};

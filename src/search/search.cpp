@@ -1,0 +1,52 @@
+#include "search/search.h"
+
+#include "support/platform.h"
+
+void startSearchCount(Search& s, const SearchLimits& limits) {
+    SearchShared& shared = s.shared;
+    shared.limits = limits;
+    shared.infiniteSearch.store(limits.infinite, std::memory_order_release);
+    shared.startTick = tickCount();
+    shared.stopRequested.store(0, std::memory_order_release);
+    s.nodeCount = NodeCount{0, 0};
+    shared.helperNodes.store(0, std::memory_order_relaxed);
+    shared.deepestCompletedDepth.store(0, std::memory_order_relaxed);
+}
+
+uint32_t searchElapsedMs(const SearchShared& shared) {
+    return tickCount() - shared.startTick;
+}
+
+// The test made once per 4096 nodes: the end of input, the clock and the fixed move time.
+static void testLimitsByTime(SearchShared& shared) {
+    if (shared.infiniteSearch.load(std::memory_order_acquire) == 1) {
+        // Nobody is left to send "stop" to an infinite or ponder search.
+        if (shared.inputClosed.load(std::memory_order_acquire) == 1)
+            shared.stopRequested.store(1, std::memory_order_release);
+        return;
+    }
+    const SearchLimits& limits = shared.limits;
+    if (limits.depthLimit > 0 &&
+        shared.deepestCompletedDepth.load(std::memory_order_relaxed) >= limits.depthLimit)
+        shared.stopRequested.store(1, std::memory_order_release);
+    const uint32_t elapsed = searchElapsedMs(shared);
+    if (limits.clockLimited == 1 && elapsed >= static_cast<uint32_t>(limits.timeLimitMs))
+        shared.stopRequested.store(1, std::memory_order_release);
+    if (limits.moveTimeMs > 0 && elapsed >= static_cast<uint32_t>(limits.moveTimeMs))
+        shared.stopRequested.store(1, std::memory_order_release);
+}
+
+int pollSearchLimitsFully(Search& s) {
+    SearchShared& shared = s.shared;
+    if (++s.nodeCount.low > 4095) {
+        s.nodeCount.high += 4;
+        s.nodeCount.low -= 4096;
+        if (s.isHelper)
+            shared.helperNodes.fetch_add(4096, std::memory_order_relaxed);
+        else
+            testLimitsByTime(shared);
+    }
+    if (shared.limits.nodeLimit != 0 && s.threadNodes() >= shared.limits.nodeLimit && !s.isHelper)
+        shared.stopRequested.store(1, std::memory_order_release);
+    return shared.stopRequested.load(std::memory_order_acquire);
+}

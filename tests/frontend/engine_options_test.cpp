@@ -1,0 +1,73 @@
+#include "frontend/engine_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+namespace {
+
+auto fieldsOf(const OptionValues& values) {
+    return std::make_tuple(values.hashMegabytes, values.ponder, values.moveOverheadMs,
+                           values.threads);
+}
+
+TEST(SendOptionLines, ListsTheFourOptionsInOrder) {
+    testing::internal::CaptureStdout();
+    sendOptionLines();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "option name Hash type spin default 1 min 1 max 1024\n"
+              "option name Ponder type check default true\n"
+              "option name Move Overhead type spin default 3000 min 0 max 10000\n"
+              "option name Threads type spin default 1 min 1 max " +
+                  std::to_string(MAX_THREADS) + "\n");
+}
+
+struct SetOptionCase {
+    OptionValues before;
+    const char* argument;
+    OptionValues after;
+};
+
+// {hashMegabytes, ponder, moveOverheadMs, threads}
+const SetOptionCase setOptionCases[] = {
+    {{1, 1, 3000, 1}, "name Hash value 64", {64, 1, 3000, 1}},
+    {{1, 1, 3000, 1}, "name Hash value 0", {1, 1, 3000, 1}},
+    {{1, 1, 3000, 1}, "name Hash value -5", {1, 1, 3000, 1}},
+    {{64, 1, 3000, 1}, "name Hash value abc", {1, 1, 3000, 1}},
+    {{64, 1, 3000, 1}, "name Hash value ", {1, 1, 3000, 1}},
+    {{1, 1, 3000, 1}, "name Hash value 1024", {1024, 1, 3000, 1}},
+    {{1, 1, 3000, 1}, "name Hash value 2048", {1024, 1, 3000, 1}},
+    {{1, 1, 3000, 1}, "name Hash value 99999999999", {1024, 1, 3000, 1}},
+    // names are exact bytes
+    {{8, 1, 3000, 1}, "name hash value 64", {8, 1, 3000, 1}},
+    {{8, 1, 3000, 1}, "name HASH value 64", {8, 1, 3000, 1}},
+    {{8, 1, 3000, 1}, "name Hash Value 64", {8, 1, 3000, 1}},
+    {{8, 1, 3000, 1}, "name threads value 4", {8, 1, 3000, 1}},
+    {{8, 1, 3000, 1}, "name move overhead value 100", {8, 1, 3000, 1}},
+    {{8, 1, 3000, 1}, "name MoveOverhead value 100", {8, 1, 3000, 1}},
+    // Ponder is only shown; any setoption still brings every spin value into its range
+    {{8, 1, 3000, 1}, "name Ponder value false", {8, 1, 3000, 1}},
+    {{0, 1, 3000, 1}, "name Ponder value true", {1, 1, 3000, 1}},
+    {{0, 1, -7, 0}, "name Unknown value 5", {1, 1, 0, 1}},
+    {{8, 1, 3000, 1}, "name Threads value 4", {8, 1, 3000, 4}},
+    {{8, 1, 3000, 4}, "name Threads value 1", {8, 1, 3000, 1}},
+    {{8, 1, 3000, 4}, "name Threads value 0", {8, 1, 3000, 1}},
+    {{8, 1, 3000, 4}, "name Threads value -3", {8, 1, 3000, 1}},
+    {{8, 1, 3000, 1}, "name Threads value 100000", {8, 1, 3000, MAX_THREADS}},
+    {{8, 1, 3000, 1}, "name Move Overhead value 100", {8, 1, 100, 1}},
+    {{8, 1, 3000, 1}, "name Move Overhead value 0", {8, 1, 0, 1}},
+    {{8, 1, 3000, 1}, "name Move Overhead value -1", {8, 1, 0, 1}},
+    {{8, 1, 3000, 1}, "name Move Overhead value 10000", {8, 1, 10000, 1}},
+    {{8, 1, 3000, 1}, "name Move Overhead value 20000", {8, 1, 10000, 1}},
+};
+
+TEST(ApplySetOption, SetsTheNamedOptionWithinItsRange) {
+    for (const SetOptionCase& c : setOptionCases) {
+        OptionValues values = c.before;
+        applySetOption(c.argument, values);
+        EXPECT_EQ(fieldsOf(values), fieldsOf(c.after)) << c.argument;
+    }
+}
+
+} // namespace
