@@ -10,8 +10,8 @@
 // Where the build's processor has BMI2, pext indexes the table instead of the factors: it packs
 // the bits of the mask into the low bits, which numbers the mask's subsets within the same
 // range of entries, each its own; the table is filled through the same index. One instruction
-// instead of a multiplication and a shift. Not on AMD's first two Zen generations, whose pext
-// is microcoded and slow.
+// instead of a multiplication and a shift. Not where pext is microcoded (AMD before Zen 3): there
+// it takes longer than the multiplication it replaces.
 #if defined(__BMI2__) && !defined(__znver1__) && !defined(__znver2__)
 #include <immintrin.h>
 #define MORVEK_SLIDER_PEXT 1

@@ -1,8 +1,8 @@
 // A hint to start loading memory that will be read soon; nothing on compilers without one.
 #pragma once
 
-// Always inlined, as every caller of it must be: gcc finds a function that only prefetches
-// free of effects and drops the calls it has not inlined.
+// Always inlined, as every caller of it must be: a compiler may find a function that only
+// prefetches free of effects and drop the calls it has not inlined.
 #if defined(__GNUC__) || defined(__clang__)
 #define MORVEK_PREFETCH_INLINE [[gnu::always_inline]] inline
 #else
