@@ -1,5 +1,9 @@
 #include "board/move_fit.h"
 
+#include <algorithm>
+
+#include "board/move_generation.h"
+
 // A slot written by another position with the same checkKey, or the untouched all-zero slot of
 // a fresh table, can name a word that would corrupt the piece tables if it were made; a move
 // stored for this very position always fits.
@@ -44,4 +48,31 @@ int fitsBoard(const Position& pos, Move move) {
         return rook.piece == ROOK && rook.colour == side && pos.board[rookTo].piece == NO_PIECE;
     }
     return 1;
+}
+
+int specialMoveIsGenerated(const Position& pos, Move move) {
+    MoveList list;
+    list.count = 0;
+    if (move & MOVE_EN_PASSANT)
+        generateEnPassant(pos, list);
+    else
+        generateCastling(pos, list);
+    return std::find(list.moves, list.moves + list.count, move) != list.moves + list.count;
+}
+
+int legalLinePrefix(const Position& pos, const Move* line, int length) {
+    Position walk = pos;
+    MoveList legal;
+    int n = 0;
+    for (; n < length && (line[n] & NO_MOVE) == 0; ++n) {
+        generateLegalMoves(walk, legal);
+        if (std::find(legal.moves, legal.moves + legal.count, line[n]) == legal.moves + legal.count)
+            break;
+        // the walk's own stack: past the root slot its history grows as the search's does
+        if (walk.stackTop == walk.moveStack + MOVE_STACK_SLOTS - 1) break;
+        walk.stackTop->move = line[n];
+        makeMove(walk, walk.stackTop);
+        ++walk.stackTop;
+    }
+    return n;
 }

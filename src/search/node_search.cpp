@@ -184,8 +184,10 @@ int searchMoves(Search& s, SearchFrame& frame) {
     list.count = 0;
     LazyMoves lazy;
 
+    // The offered line and the table's move come from outside the generators: each is tried
+    // only when the position has it.
     const Move principal = frame.parentLine[s.ply];
-    if (principal != NO_MOVE) {
+    if (principal != NO_MOVE && fitsPosition(pos, principal)) {
         if (tryAt(s, frame, principal, MoveStage::Principal)) return 1;
         generateUpTo(pos, list, lazy, (principal & MOVE_TACTICAL_BITS) == 0);
         strikeOut(list, principal);
@@ -197,7 +199,7 @@ int searchMoves(Search& s, SearchFrame& frame) {
         if (hashMove != NULL_MOVE && hashMove != NO_MOVE &&
             (pos.board[moveFrom(hashMove)].piece == movedPiece(hashMove) ||
              (hashMove & MOVE_PROMOTION)) &&
-            fitsBoard(pos, hashMove)) {
+            fitsPosition(pos, hashMove)) {
             if (tryAt(s, frame, hashMove, MoveStage::Hash)) return 1;
             generateUpTo(pos, list, lazy, (hashMove & MOVE_TACTICAL_BITS) == 0);
             strikeOut(list, hashMove);

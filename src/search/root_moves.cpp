@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/make_move.h"
+#include "board/move_fit.h"
 
 static void clearLine(Move* line) {
     std::fill(line, line + LINE_LENGTH, NO_MOVE);
@@ -71,7 +72,7 @@ void answerMoves(const Search& s, Move& best, Move& ponder) {
     if (reported == nullptr) return;
     if ((reported->line[0] & NO_MOVE) == 0) {
         best = reported->line[0];
-        ponder = reported->line[1];
+        if (legalLinePrefix(s.pos, reported->line, 2) == 2) ponder = reported->line[1];
     } else if (s.rootMoveCount > 0) {
         // no line recorded yet: the first root move rather than no move at all
         best = s.rootMoves[0].move;

@@ -1,5 +1,6 @@
 #include "search/search_report.h"
 
+#include "board/move_fit.h"
 #include "search/root_moves.h"
 
 ShownScore shownScore(int score) {
@@ -26,7 +27,17 @@ IterationReport iterationReport(const Search& s, ScoreBound bound) {
     return report;
 }
 
+// The search tries only moves the position has, so its lines are legal; a word that a key
+// collision let in would still end the line here, so that no GUI is sent a move it cannot play.
+static void endLineAtIllegalMove(Search& s) {
+    RootMove* reported = s.reportedRoot;
+    if (reported == nullptr) return;
+    const int legal = legalLinePrefix(s.pos, reported->line, LINE_LENGTH);
+    if (legal < LINE_LENGTH) reported->line[legal] = NO_MOVE;
+}
+
 void reportIteration(Search& s, ScoreBound bound) {
+    if (!s.isHelper) endLineAtIllegalMove(s);
     publishBestMove(s);
     if (s.sink == nullptr || s.isHelper) return;
     s.sink->iteration(iterationReport(s, bound));

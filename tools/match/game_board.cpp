@@ -197,6 +197,24 @@ void GameBoard::examine(bool afterDoubleStep) {
         end_ = BoardEnd::None;
 }
 
+size_t GameBoard::legalPrefix(const std::vector<std::string>& moves) const {
+    Position walk = pos_;
+    size_t n = 0;
+    for (; n < moves.size(); ++n) {
+        if (walk.stackTop == walk.moveStack + MOVE_STACK_SLOTS - 1) break; // no room to go on
+        MoveList legal;
+        generateLegalMoves(walk, legal);
+        Move chosen = NO_MOVE;
+        for (int i = 0; i < legal.count && chosen == NO_MOVE; ++i)
+            if (moves[n] == moveToText(legal.moves[i]).text) chosen = legal.moves[i];
+        if (chosen == NO_MOVE) break;
+        walk.stackTop->move = chosen;
+        makeMove(walk, walk.stackTop);
+        ++walk.stackTop;
+    }
+    return n;
+}
+
 bool GameBoard::play(const std::string& moveText) {
     std::string wanted = moveText;
     for (char& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -33,6 +33,10 @@ class GameBoard {
     bool inCheck() const { return inCheck_; }
     const std::vector<std::string>& sanMoves() const { return san_; }
 
+    // How many moves of the line (UCI coordinates), from its start, are legal one after another
+    // in the current position.
+    size_t legalPrefix(const std::vector<std::string>& moves) const;
+
     // Plays moveText (UCI coordinates) when it is a legal move; false when it is not.
     bool play(const std::string& moveText);
 

@@ -33,6 +33,32 @@ static void noteReply(ClockUse& use, int64_t used, int64_t clock, int ply) {
     }
 }
 
+static std::string joined(const std::vector<std::string>& moves) {
+    std::string text;
+    for (const std::string& move : moves) text += (text.empty() ? "" : " ") + move;
+    return text;
+}
+
+// Every line the engine reported for this move, and its ponder move after its best move, must
+// be legal move by move from the position it was asked about.
+static void checkReportedLines(const GameBoard& board, const EngineReply& reply, int k,
+                               GameRecord& record) {
+    const std::string where = "ply " + std::to_string(board.plies() + 1) + ": ";
+    for (const std::vector<std::string>& line : reply.lines) {
+        const size_t legal = board.legalPrefix(line);
+        if (legal == line.size()) continue;
+        ++record.illegalLines[k];
+        record.lineWarnings.push_back(where + "move " + std::to_string(legal + 1) + " of pv " +
+                                      joined(line) + " is illegal");
+    }
+    if (reply.ponder.empty()) return;
+    if (board.legalPrefix({reply.move, reply.ponder}) < 2) {
+        ++record.illegalPonders[k];
+        record.lineWarnings.push_back(where + "ponder move " + reply.ponder + " after " +
+                                      reply.move + " is illegal");
+    }
+}
+
 GameRecord playGame(UciEngine* const (&engines)[2], const Opening& opening, int index,
                     int openingIndex, bool engine1White, const GameLimits& limits) {
     GameRecord record;
@@ -97,6 +123,7 @@ GameRecord playGame(UciEngine* const (&engines)[2], const Opening& opening, int 
             break;
         }
         clock[side] = std::max<int64_t>(clock[side] - used, 0) + limits.timeControl.increment;
+        checkReportedLines(board, reply, k, record);
         if (!board.play(reply.move)) {
             lose(k, Termination::IllegalMove, reply.move.empty() ? "(no move)" : reply.move);
             break;

@@ -45,5 +45,10 @@ struct GameRecord {
     std::string detail;       // the illegal move, how a crashed engine ended, ...
     int64_t lossLateness = 0; // for a time forfeit: how late the reply came (microseconds)
     ClockUse clockUse[2];     // by engine
+    // Reported lines ("info ... pv") and ponder moves with a move that is not legal where it
+    // stands, by engine; the game goes on, since the played move decides it.
+    int illegalLines[2] = {0, 0};
+    int illegalPonders[2] = {0, 0};
+    std::vector<std::string> lineWarnings; // one text per illegal line or ponder move
     std::vector<std::string> san;
 };

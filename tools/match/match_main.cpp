@@ -12,7 +12,9 @@
 // (from sending "go" to reading "bestmove"), checks every move with the library's legal move
 // generator and ends games on mate, stalemate, the fifty-move rule, threefold repetition,
 // insufficient material or the ply cap (--maxplies, default 400, drawn). A late reply loses on
-// time, an illegal move loses, and an engine whose output ends or that gives no reply within
+// time, an illegal move loses, a reported line ("info ... pv") or ponder move with an illegal move
+// in it is warned of on standard error and counted, and an engine whose output ends or that gives
+// no reply within
 // --hang ms after its clock ran out loses and is started again for the next game. The summary
 // gives the score, the Elo difference with its 95% error bar, the faults of each engine and
 // the worst lateness and share of the remaining clock any reply took. --help lists all options.
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
     MatchTally tally(names[0], names[1]);
     auto onRecord = [&](const GameRecord& record) {
         tally.add(record);
+        for (const std::string& warning : record.lineWarnings)
+            std::fprintf(stderr, "warning: game %d, %s\n", record.index + 1, warning.c_str());
         if (!options.quiet) {
             const char* result = record.result > 0 ? "1-0" : record.result < 0 ? "0-1" : "1/2";
             std::string detail = record.detail.empty() ? "" : " (" + record.detail + ")";

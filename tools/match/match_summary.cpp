@@ -40,6 +40,10 @@ void MatchTally::add(const GameRecord& record) {
         ++draws_;
     int termination = static_cast<int>(record.termination);
     ++endings_[termination];
+    for (int k = 0; k < 2; ++k) {
+        illegalLines_[k] += record.illegalLines[k];
+        illegalPonders_[k] += record.illegalPonders[k];
+    }
     if (record.faultEngine >= 0) {
         ++faults_[record.faultEngine][termination];
         if (record.termination == Termination::TimeForfeit &&
@@ -109,6 +113,12 @@ void MatchTally::print(std::FILE* out) const {
         std::fprintf(out, "%s: engine1 %d, engine2 %d\n", label, faults_[0][i], faults_[1][i]);
     };
     both("illegal moves", Termination::IllegalMove);
+    std::fprintf(out, "reported lines with an illegal move: engine1 %lld, engine2 %lld\n",
+                 static_cast<long long>(illegalLines_[0]),
+                 static_cast<long long>(illegalLines_[1]));
+    std::fprintf(out, "illegal ponder moves: engine1 %lld, engine2 %lld\n",
+                 static_cast<long long>(illegalPonders_[0]),
+                 static_cast<long long>(illegalPonders_[1]));
     both("time losses", Termination::TimeForfeit);
     both("crashes", Termination::Crash);
     both("hangs", Termination::Hang);

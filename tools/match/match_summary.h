@@ -44,5 +44,7 @@ class MatchTally {
     int faults_[2][TERMINATION_KINDS] = {}; // by engine: time forfeits, illegal moves, ...
     int64_t worstForfeitLateness_[2] = {0, 0};
     int64_t replies_[2] = {0, 0};
+    int64_t illegalLines_[2] = {0, 0};
+    int64_t illegalPonders_[2] = {0, 0};
     WorstUse worst_[2];
 };

@@ -33,14 +33,36 @@ EngineReply UciEngine::failure(ReadResult status, const std::string& word) {
     return reply;
 }
 
+// The moves after "pv" in an info line; empty when it has none.
+static std::vector<std::string> lineMoves(const std::string& line) {
+    std::vector<std::string> moves;
+    std::istringstream words(line);
+    std::string word;
+    bool inLine = false;
+    while (words >> word) {
+        if (inLine)
+            moves.push_back(word);
+        else
+            inLine = word == "pv";
+    }
+    return moves;
+}
+
 EngineReply UciEngine::awaitWord(const std::string& word, ProcessClock::time_point deadline,
-                                 std::string& line) {
+                                 std::string& line, std::vector<std::vector<std::string>>* lines) {
+    std::vector<std::vector<std::string>> found;
     for (;;) {
         ReadResult status = process_.readLine(line, deadline);
         if (status != ReadResult::Line) return failure(status, word);
-        if (firstWord(line) != word) continue;
+        const std::string first = firstWord(line);
+        if (lines != nullptr && first == "info") {
+            std::vector<std::string> moves = lineMoves(line);
+            if (!moves.empty()) found.push_back(std::move(moves));
+        }
+        if (first != word) continue;
         EngineReply reply;
         reply.arrived = ProcessClock::now();
+        if (lines != nullptr) *lines = std::move(found);
         return reply;
     }
 }
@@ -81,10 +103,13 @@ EngineReply UciEngine::prepareGame(int timeoutMs) {
 
 EngineReply UciEngine::awaitBestMove(ProcessClock::time_point deadline) {
     std::string line;
-    EngineReply reply = awaitWord("bestmove", deadline, line);
+    std::vector<std::vector<std::string>> lines;
+    EngineReply reply = awaitWord("bestmove", deadline, line, &lines);
     if (reply.status != ReadResult::Line) return reply;
+    reply.lines = std::move(lines);
     std::istringstream words(line);
     std::string word;
     words >> word >> reply.move;
+    if (words >> word && word == "ponder") words >> reply.ponder;
     return reply;
 }

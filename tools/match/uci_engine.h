@@ -18,7 +18,10 @@ struct EngineSpec {
 struct EngineReply {
     ReadResult status = ReadResult::Line;
     std::string detail;
-    std::string move;                   // the best move's text, for awaitBestMove
+    std::string move;   // the best move's text, for awaitBestMove
+    std::string ponder; // the ponder move's text, "" when none was given
+    // The moves of every "info ... pv" line the engine sent while it thought, for awaitBestMove.
+    std::vector<std::vector<std::string>> lines;
     ProcessClock::time_point arrived{}; // when the answer was read
 };
 
@@ -49,7 +52,8 @@ class UciEngine {
     // Reads until a line whose first word is word; fails (and ends the process) like
     // awaitBestMove. The line found is left in line.
     EngineReply awaitWord(const std::string& word, ProcessClock::time_point deadline,
-                          std::string& line);
+                          std::string& line,
+                          std::vector<std::vector<std::string>>* lines = nullptr);
 
     EngineSpec spec_;
     ChildProcess process_;
