@@ -11,6 +11,8 @@ namespace {
 // Depth 5 is the first whose root children (remaining depth 4) mark and defer busy moves.
 constexpr int PARALLEL_DEPTH = 5;
 constexpr int PARALLEL_THREADS = 4;
+// Searches of a position before its helpers are taken not to have run at all.
+constexpr int HELPER_RETRIES = 50;
 
 TEST_F(SearchTest, HelpersLeaveEveryPositionIntactAndCountTheirNodes) {
     struct Case {
@@ -33,7 +35,13 @@ TEST_F(SearchTest, HelpersLeaveEveryPositionIntactAndCountTheirNodes) {
         const std::string before = checkPositionConsistency(search->pos);
         SearchLimits limits = depthLimit(PARALLEL_DEPTH);
         limits.threads = PARALLEL_THREADS;
-        const auto iterations = go(limits).iterations();
+        // A fast build on a slow or busy machine can end the search before a helper has been
+        // given the processor: then it is searched again, on an empty table, until they have.
+        auto iterations = go(limits).iterations();
+        for (int again = 0; again < HELPER_RETRIES && shared.helperNodes.load() == 0; ++again) {
+            table.clear();
+            iterations = go(limits).iterations();
+        }
 
         EXPECT_EQ(before, "");
         EXPECT_EQ(checkPositionConsistency(search->pos), "");

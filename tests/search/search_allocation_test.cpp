@@ -64,6 +64,12 @@ TEST_F(AllocationTest, AParallelSearchAllocatesNothingOnceItsThreadsExist) {
     limits.threads = 4;
     allocationsDuring(limits); // starts the helper threads
     EXPECT_EQ(allocationsDuring(limits), 0);
+    // A fast build on a slow or busy machine can end the search before a helper has been given
+    // the processor: searched again on an empty table until they have, none allocating.
+    for (int again = 0; again < 50 && shared.helperNodes.load() == 0; ++again) {
+        table.clear();
+        EXPECT_EQ(allocationsDuring(limits), 0);
+    }
     EXPECT_GT(shared.helperNodes.load(), 0);
 }
 
