@@ -26,11 +26,9 @@ const std::vector<std::string> uciAnswer = {
     "uciok",
 };
 
-// The Threads line names the build's own maximum: 64, 16 in a 32-bit build, 1 where the
-// search state cannot be per thread.
+// The Threads line names the build's own maximum: 64, or 16 in a 32-bit build.
 std::vector<std::string> withThreadMaximumAsN(std::vector<std::string> lines) {
-    static const std::regex threads(
-        "(option name Threads type spin default 1 min 1 max )(1|16|64)");
+    static const std::regex threads("(option name Threads type spin default 1 min 1 max )(16|64)$");
     for (std::string& line : lines) line = std::regex_replace(line, threads, "$1N");
     return lines;
 }
