@@ -18,7 +18,13 @@ void handleUci() {
 }
 
 void handleSetOption() {
-    applySetOption(commandSlot.argumentText, theEngine().options);
+    Engine& engine = theEngine();
+    applySetOption(commandSlot.argumentText, engine.options);
+    if (engine.options.clearHash != 0) {
+        // no search runs during "setoption": the table is the main thread's to empty
+        engine.table.clear();
+        engine.options.clearHash = 0;
+    }
 }
 
 void handleIsReady() {

@@ -8,7 +8,9 @@
 
 void sendOptionLines() {
     for (const EngineOption& option : ENGINE_OPTIONS) {
-        if (option.type == OptionType::Check)
+        if (option.type == OptionType::Button)
+            sendToGui("option name %s type button", option.name);
+        else if (option.type == OptionType::Check)
             sendToGui("option name %s type check default %s", option.name,
                       option.defaultValue != 0 ? "true" : "false");
         else
@@ -21,9 +23,23 @@ static int clampToRange(int value, const EngineOption& option) {
     return value < option.min ? option.min : value > option.max ? option.max : value;
 }
 
+// Whether the text names the button: "name Clear Hash" must not press a button "Clear".
+static bool namesButton(const char* argumentText, const EngineOption& option) {
+    const std::string key = std::string("name ") + option.name;
+    const char* at = findText(argumentText, key.c_str());
+    if (at == nullptr) return false;
+    const char after = at[key.size()];
+    return after == '\0' || after == ' ';
+}
+
 void applySetOption(const char* argumentText, OptionValues& values) {
     for (const EngineOption& option : ENGINE_OPTIONS) {
-        if (option.type != OptionType::Spin || option.value == nullptr) continue;
+        if (option.value == nullptr) continue;
+        if (option.type == OptionType::Button) {
+            if (namesButton(argumentText, option)) values.*option.value = 1;
+            continue;
+        }
+        if (option.type != OptionType::Spin) continue;
         const std::string key = std::string(option.name) + " value ";
         const char* at = findText(argumentText, key.c_str());
         int& value = values.*option.value;

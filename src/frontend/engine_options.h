@@ -18,17 +18,20 @@ struct OptionValues {
     // the line between; taken at the next "go".
     int moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
     int threads = 1; // searching threads at the next "go"
+    // 1 once "setoption name Clear Hash" was read; whoever empties the table clears it.
+    int clearHash = 0;
 };
 
-enum class OptionType { Check, Spin };
+enum class OptionType { Check, Spin, Button };
 
 struct EngineOption {
     const char* name;
     OptionType type;
-    int defaultValue; // 0 or 1 for a check
+    int defaultValue; // 0 or 1 for a check; unused for a button
     int min;          // a spin's range; a value outside it is taken as the nearer end
     int max;
-    int OptionValues::*value; // where a "setoption" value goes; null for an option only shown
+    // Where a "setoption" value goes (a button sets it to 1); null for an option only shown.
+    int OptionValues::*value;
 };
 
 // In the order "uci" lists them.
@@ -38,11 +41,13 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
     {"Move Overhead", OptionType::Spin, DEFAULT_MOVE_OVERHEAD_MS, 0, MAX_MOVE_OVERHEAD_MS,
      &OptionValues::moveOverheadMs},
     {"Threads", OptionType::Spin, 1, 1, MAX_THREADS, &OptionValues::threads},
+    {"Clear Hash", OptionType::Button, 0, 0, 0, &OptionValues::clearHash},
 };
 
 // The "option name ..." lines of every option.
 void sendOptionLines();
 // Reads "setoption" text: for each spin option whose name and " value " stand anywhere in it
 // (exact bytes: "name hash value 64" changes nothing), the number after them, brought into
-// the option's range. Afterwards every spin value lies in its range.
+// the option's range. Afterwards every spin value lies in its range. A button whose name ends
+// the text, or stands before a space, is pressed: its value becomes 1.
 void applySetOption(const char* argumentText, OptionValues& values);

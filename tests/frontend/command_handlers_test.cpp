@@ -39,7 +39,9 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
               "option name Ponder type check default true\n"
               "option name Move Overhead type spin default 3000 min 0 max 10000\n"
               "option name Threads type spin default 1 min 1 max " +
-                  std::to_string(MAX_THREADS) + "\n");
+                  std::to_string(MAX_THREADS) +
+                  "\n"
+                  "option name Clear Hash type button\n");
     // the values now are the defaults just shown
     EXPECT_EQ(options.hashMegabytes, 1);
     EXPECT_EQ(options.ponder, 1);

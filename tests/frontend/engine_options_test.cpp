@@ -9,10 +9,10 @@ namespace {
 
 auto fieldsOf(const OptionValues& values) {
     return std::make_tuple(values.hashMegabytes, values.ponder, values.moveOverheadMs,
-                           values.threads);
+                           values.threads, values.clearHash);
 }
 
-TEST(SendOptionLines, ListsTheFourOptionsInOrder) {
+TEST(SendOptionLines, ListsTheOptionsInOrder) {
     testing::internal::CaptureStdout();
     sendOptionLines();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -20,7 +20,9 @@ TEST(SendOptionLines, ListsTheFourOptionsInOrder) {
               "option name Ponder type check default true\n"
               "option name Move Overhead type spin default 3000 min 0 max 10000\n"
               "option name Threads type spin default 1 min 1 max " +
-                  std::to_string(MAX_THREADS) + "\n");
+                  std::to_string(MAX_THREADS) +
+                  "\n"
+                  "option name Clear Hash type button\n");
 }
 
 struct SetOptionCase {
@@ -60,6 +62,12 @@ const SetOptionCase setOptionCases[] = {
     {{8, 1, 3000, 1}, "name Move Overhead value -1", {8, 1, 0, 1}},
     {{8, 1, 3000, 1}, "name Move Overhead value 10000", {8, 1, 10000, 1}},
     {{8, 1, 3000, 1}, "name Move Overhead value 20000", {8, 1, 10000, 1}},
+    // a button is pressed by its exact name alone
+    {{8, 1, 3000, 1, 0}, "name Clear Hash", {8, 1, 3000, 1, 1}},
+    {{8, 1, 3000, 1, 0}, "name clear hash", {8, 1, 3000, 1, 0}},
+    {{8, 1, 3000, 1, 0}, "name ClearHash", {8, 1, 3000, 1, 0}},
+    {{8, 1, 3000, 1, 0}, "name Clear Hashes", {8, 1, 3000, 1, 0}},
+    {{8, 1, 3000, 1, 0}, "name Hash value 16", {16, 1, 3000, 1, 0}},
 };
 
 TEST(ApplySetOption, SetsTheNamedOptionWithinItsRange) {
