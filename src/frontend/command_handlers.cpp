@@ -56,6 +56,7 @@ void handleGo() {
     parseUciLimits(commandSlot.argumentText, sideLetter, limits);
     parseSearchMoves(commandSlot.argumentText, search.pos, limits);
     limits.threads = engine.options.threads;
+    limits.multiPv = engine.options.multiPv;
     runSearch(search, &engine.helpers, limits, searchStarted);
     searchRunning.store(0, std::memory_order_release);
 }
@@ -68,7 +69,7 @@ void handleBestMove(int kind) {
         return;
     }
     Search& search = *engine.search;
-    reportIteration(search, ScoreBound::Exact);
+    reportFinalLines(search);
     sendBestMove(searchAnswer(search));
 }
 

@@ -20,6 +20,7 @@ struct OptionValues {
     int threads = 1; // searching threads at the next "go"
     // 1 once "setoption name Clear Hash" was read; whoever empties the table clears it.
     int clearHash = 0;
+    int multiPv = 1; // lines each iteration finds and reports, at the next "go"
 };
 
 enum class OptionType { Check, Spin, Button };
@@ -41,6 +42,7 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
     {"Move Overhead", OptionType::Spin, DEFAULT_MOVE_OVERHEAD_MS, 0, MAX_MOVE_OVERHEAD_MS,
      &OptionValues::moveOverheadMs},
     {"Threads", OptionType::Spin, 1, 1, MAX_THREADS, &OptionValues::threads},
+    {"MultiPV", OptionType::Spin, 1, 1, MAX_MULTI_PV, &OptionValues::multiPv},
     {"Clear Hash", OptionType::Button, 0, 0, 0, &OptionValues::clearHash},
 };
 

@@ -22,9 +22,11 @@ void sendInfoLine(const IterationReport& report) {
         line += i == 0 ? " pv " : " ";
         line += moveToText(report.line[i]).text;
     }
-    sendToGui("info depth %d seldepth %d score %s%s time %u nodes %lld nps %lld%s", report.depth,
-              report.selDepth, score, bound, report.timeMs, static_cast<long long>(report.nodes),
-              static_cast<long long>(nps), line.c_str());
+    char number[32] = "";
+    if (report.multiPv > 0) std::snprintf(number, sizeof number, " multipv %d", report.multiPv);
+    sendToGui("info depth %d seldepth %d%s score %s%s time %u nodes %lld nps %lld%s", report.depth,
+              report.selDepth, number, score, bound, report.timeMs,
+              static_cast<long long>(report.nodes), static_cast<long long>(nps), line.c_str());
 }
 
 void sendBestMove(const SearchAnswer& answer) {

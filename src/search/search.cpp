@@ -26,7 +26,8 @@ static void testLimitsByTime(SearchShared& shared) {
         return;
     }
     const SearchLimits& limits = shared.limits;
-    if (limits.depthLimit > 0 &&
+    // several lines are the main thread's to complete: a helper's last iteration has one
+    if (limits.depthLimit > 0 && limits.multiPv <= 1 &&
         shared.deepestCompletedDepth.load(std::memory_order_relaxed) >= limits.depthLimit)
         shared.stopRequested.store(1, std::memory_order_release);
     const uint32_t elapsed = searchElapsedMs(shared);

@@ -85,6 +85,12 @@ struct Search {
     RootMove* reportedRoot = nullptr; // the entry reported; normally rootMoves[0]
     int iterationDepth = 0;           // the current iteration, 1..62
     int easyMove = 0;                 // 1 while the best move led by more than 383 early on
+    // With several lines wanted (main thread only): the lines of the last complete iteration
+    // of the current (or last) search, best first, as they were reported.
+    RootMove completedLines[MAX_MOVES]{};
+    int completedLineCount = 0; // 0 before the first iteration completes
+    int completedDepth = 0;
+    int completedSelDepth = 0;
 
     // Nodes this thread has counted so far in the current (or last) search.
     int64_t threadNodes() const { return int64_t{nodeCount.high} * 1024 + nodeCount.low; }
@@ -93,6 +99,10 @@ struct Search {
         return threadNodes() + shared.helperNodes.load(std::memory_order_relaxed);
     }
     int stopIsRequested() const { return shared.stopIsRequested(); }
+    // The lines the main thread finds per iteration; a helper searches for the best alone.
+    int wantedLines() const {
+        return isHelper || shared.limits.multiPv < 1 ? 1 : shared.limits.multiPv;
+    }
 };
 
 // Starts the count of a new search: the request copied, the clock started, the flags reset.

@@ -113,6 +113,79 @@ int searchIteration(Search& s) {
     return ITERATION_COMPLETE;
 }
 
+// Moves entry index to slot first, the entries between one place back in their order.
+void rotateToSlot(Search& s, int first, int index) {
+    RootMove* rootMoves = s.rootMoves;
+    std::rotate(rootMoves + first, rootMoves + index, rootMoves + index + 1);
+}
+
+// One iteration that finds the best lineCount root moves one after another: line p searches
+// the moves from slot p on, those not chosen yet, around its own score of the last iteration,
+// and ends with the best of them in slot p. Reports nothing on the way: a line is only shown
+// complete. Line 1 is searched as a single line is, and the answer follows it the same way.
+int searchLinesIteration(Search& s, int lineCount) {
+    RootMove* rootMoves = s.rootMoves;
+    const int iterationDepth = s.iterationDepth;
+    s.frames[0].depth = static_cast<int16_t>(iterationDepth);
+    for (int p = 0; p < lineCount; ++p) {
+        const int previous =
+            p < s.completedLineCount ? s.completedLines[p].score : rootMoves[p].score;
+        int alpha = previous - ASPIRATION;
+        int beta = previous + ASPIRATION;
+        for (int i = p; i < s.rootMoveCount; ++i) {
+            RootMove& entry = rootMoves[i];
+            if (entry.score < -MATE_BOUND) continue; // lost by force
+            s.pos.stackTop->move = entry.move;
+            s.frames[0].parentLine = entry.line;
+            if (s.sink != nullptr) s.sink->currentMove({entry.move, i + 1});
+            if (iterationDepth <= 3) {
+                alpha = -INFINITE_SCORE;
+                beta = INFINITE_SCORE;
+            }
+
+            if (i == p) {
+                for (;;) {
+                    if (!searchRootMove(s, alpha, beta)) return ITERATION_STOPPED;
+                    entry.score = s.frames[0].best;
+                    if (entry.score <= alpha) {
+                        if (p == 0) s.easyMove = 0;
+                        alpha = -INFINITE_SCORE;
+                    } else if (entry.score >= beta) {
+                        beta = INFINITE_SCORE;
+                    } else {
+                        alpha = entry.score;
+                        beta = std::min(beta, entry.score + ASPIRATION);
+                        break;
+                    }
+                }
+                if (p == 0) publishBestMove(s);
+                continue;
+            }
+
+            if (!searchRootMove(s, alpha, beta)) return ITERATION_STOPPED;
+            entry.score = s.frames[0].best;
+            if (entry.score >= beta) {
+                // while line 1's new best is re-searched, a stop answers with it
+                if (p == 0) showReportedRoot(s, &entry);
+                if (p == 0) s.easyMove = 0;
+                if (!searchRootMove(s, alpha, INFINITE_SCORE)) return ITERATION_STOPPED;
+                entry.score = s.frames[0].best;
+                if (p == 0) showReportedRoot(s, &rootMoves[0]);
+            }
+            if (entry.score > rootMoves[p].score) {
+                alpha = entry.score;
+                if (beta <= entry.score) beta = entry.score + 1;
+                rotateToSlot(s, p, i);
+                if (p == 0) publishBestMove(s);
+            }
+        }
+    }
+    // A later line may score above an earlier one where the search is unsteady: best first.
+    sortRootMoves(s, 0, lineCount - 1);
+    reportCompletedLines(s, lineCount);
+    return ITERATION_COMPLETE;
+}
+
 } // namespace
 
 int stopAfterIteration(const Search& s) {
@@ -150,6 +223,7 @@ void prepareRoot(Search& s) {
     root.stage = MoveStage::Principal;
     root.balance = static_cast<int16_t>(clampStaticScore(-materialBalance(s.pos)));
     s.killers.clear();
+    s.completedLineCount = 0;
     generateRootMoves(s);
     s.iterationDepth = 1;
 }
@@ -195,7 +269,9 @@ int deepen(Search& s, int firstDepth, bool decides) {
     s.iterationDepth = firstDepth;
     while (s.iterationDepth <= MAX_PLY) {
         s.selDepth = s.iterationDepth;
-        const int outcome = searchIteration(s);
+        const int wanted = s.wantedLines();
+        const int outcome = wanted > 1 ? searchLinesIteration(s, std::min(wanted, s.rootMoveCount))
+                                       : searchIteration(s);
         if (outcome == ITERATION_STOPPED) break;
         if (outcome == ITERATION_COMPLETE) {
             completed = s.iterationDepth;
@@ -257,7 +333,8 @@ void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, vo
         // The main thread has its result; the same flag that stops it ends the helpers.
         shared.stopRequested.store(1, std::memory_order_release);
         helpers->wait();
-        takeDeeperHelperResult(main, completed);
+        // several lines are the main thread's own: a helper's would stand beside older ones
+        if (main.wantedLines() <= 1) takeDeeperHelperResult(main, completed);
     }
     shared.deferBusyMoves = false;
 }

@@ -5,6 +5,8 @@
 
 #include "board/move_generation.h"
 
+constexpr int MAX_MULTI_PV = 256;
+
 // The request, filled by the front end from "go" (bench fills it directly). 0 means "not given"
 // for every limit but timeLimitMs.
 struct SearchLimits {
@@ -15,6 +17,7 @@ struct SearchLimits {
     int moveTimeMs;    // fixed time for this move
     int64_t nodeLimit; // stop once the main thread has counted this many nodes
     int threads;       // searching threads, the main thread included; 0 or 1 for one
+    int multiPv;       // best root moves each iteration finds and reports; 0 or 1 for one
     // "searchmoves": the root searches only these legal moves; all moves when none is given.
     int searchMoveCount;
     Move searchMoves[MAX_MOVES];

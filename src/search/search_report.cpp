@@ -1,5 +1,7 @@
 #include "search/search_report.h"
 
+#include <algorithm>
+
 #include "board/move_fit.h"
 #include "search/root_moves.h"
 
@@ -9,11 +11,10 @@ ShownScore shownScore(int score) {
     return {false, score * 100 / 256};
 }
 
-IterationReport iterationReport(const Search& s, ScoreBound bound) {
+static IterationReport lineReport(const Search& s, const RootMove* reported, ScoreBound bound) {
     IterationReport report{};
     report.depth = s.iterationDepth;
     report.selDepth = s.selDepth;
-    const RootMove* reported = s.reportedRoot;
     report.score = shownScore(reported != nullptr ? reported->score : 0);
     report.bound = bound;
     report.nodes = s.searchedNodes();
@@ -27,20 +28,79 @@ IterationReport iterationReport(const Search& s, ScoreBound bound) {
     return report;
 }
 
+IterationReport iterationReport(const Search& s, ScoreBound bound) {
+    return lineReport(s, s.reportedRoot, bound);
+}
+
 // The search tries only moves the position has, so its lines are legal; a word that a key
 // collision let in would still end the line here, so that no GUI is sent a move it cannot play.
-static void endLineAtIllegalMove(Search& s) {
-    RootMove* reported = s.reportedRoot;
+static void endLineAtIllegalMove(const Search& s, RootMove* reported) {
     if (reported == nullptr) return;
     const int legal = legalLinePrefix(s.pos, reported->line, LINE_LENGTH);
     if (legal < LINE_LENGTH) reported->line[legal] = NO_MOVE;
 }
 
 void reportIteration(Search& s, ScoreBound bound) {
-    if (!s.isHelper) endLineAtIllegalMove(s);
+    if (!s.isHelper) endLineAtIllegalMove(s, s.reportedRoot);
     publishBestMove(s);
     if (s.sink == nullptr || s.isHelper) return;
     s.sink->iteration(iterationReport(s, bound));
+}
+
+// A kept line as reported: its own depth, seldepth and number, the count of now.
+static IterationReport completedLineReport(const Search& s, int index, int number) {
+    IterationReport report = lineReport(s, &s.completedLines[index], ScoreBound::Exact);
+    report.depth = s.completedDepth;
+    report.selDepth = s.completedSelDepth;
+    report.multiPv = number;
+    return report;
+}
+
+void reportCompletedLines(Search& s, int lineCount) {
+    for (int i = 0; i < lineCount; ++i) {
+        s.completedLines[i] = s.rootMoves[i];
+        endLineAtIllegalMove(s, &s.completedLines[i]);
+    }
+    endLineAtIllegalMove(s, s.reportedRoot);
+    s.completedLineCount = lineCount;
+    s.completedDepth = s.iterationDepth;
+    s.completedSelDepth = s.selDepth;
+    publishBestMove(s);
+    if (s.sink == nullptr) return;
+    for (int i = 0; i < lineCount; ++i) s.sink->iteration(completedLineReport(s, i, i + 1));
+}
+
+void reportFinalLines(Search& s) {
+    const int wanted = s.wantedLines();
+    if (wanted <= 1 || s.rootMoveCount == 0) {
+        reportIteration(s, ScoreBound::Exact);
+        return;
+    }
+    const Move firstMove = s.reportedRoot != nullptr ? s.reportedRoot->move : NO_MOVE;
+    if (s.completedLineCount > 0 && s.completedLines[0].move == firstMove) {
+        // the best move stands: the last complete iteration's lines, as they were sent
+        *s.reportedRoot = s.completedLines[0];
+        publishBestMove(s);
+        if (s.sink == nullptr) return;
+        for (int i = 0; i < s.completedLineCount; ++i)
+            s.sink->iteration(completedLineReport(s, i, i + 1));
+        return;
+    }
+    endLineAtIllegalMove(s, s.reportedRoot);
+    publishBestMove(s);
+    if (s.sink == nullptr) return;
+    // Line 1 may come from an iteration the stop cut short, as the single line does; the
+    // others stand as the last complete iteration left them, without line 1's move.
+    IterationReport first = iterationReport(s, ScoreBound::Exact);
+    first.multiPv = 1;
+    s.sink->iteration(first);
+    const int lineCount = std::min(wanted, s.rootMoveCount);
+    int shown = 1;
+    for (int i = 0; i < s.completedLineCount && shown < lineCount; ++i) {
+        if (s.completedLines[i].move == firstMove) continue;
+        ++shown;
+        s.sink->iteration(completedLineReport(s, i, shown));
+    }
 }
 
 SearchAnswer searchAnswer(const Search& s) {

@@ -26,6 +26,7 @@ constexpr int SHOWN_LINE_MOVES = 63;
 struct IterationReport {
     int depth;
     int selDepth;
+    int multiPv; // the line's number when several are wanted; 0 when one is
     ShownScore score;
     ScoreBound bound;
     int64_t nodes;
@@ -58,6 +59,13 @@ class ReportSink {
 IterationReport iterationReport(const Search& s, ScoreBound bound);
 // Publishes the answer so far, then sends the report to the sink: the main thread's only.
 void reportIteration(Search& s, ScoreBound bound);
+// With several lines wanted, after a complete iteration: keeps the first lineCount root moves
+// as the iteration's lines, publishes the answer and sends every line, best first.
+void reportCompletedLines(Search& s, int lineCount);
+// The report after the search: with one line wanted the line as reportIteration sends it;
+// with several, the last complete iteration's lines, and when a search cut short has found a
+// new best move, that one as line 1 before the others.
+void reportFinalLines(Search& s);
 // The answer from the search's own state, for when it has ended.
 SearchAnswer searchAnswer(const Search& s);
 // The best move published so far, without a ponder move; safe on any thread during a search.

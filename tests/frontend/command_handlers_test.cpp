@@ -41,6 +41,7 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
               "option name Threads type spin default 1 min 1 max " +
                   std::to_string(MAX_THREADS) +
                   "\n"
+                  "option name MultiPV type spin default 1 min 1 max 256\n"
                   "option name Clear Hash type button\n");
     // the values now are the defaults just shown
     EXPECT_EQ(options.hashMegabytes, 1);

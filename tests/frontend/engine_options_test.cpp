@@ -9,7 +9,7 @@ namespace {
 
 auto fieldsOf(const OptionValues& values) {
     return std::make_tuple(values.hashMegabytes, values.ponder, values.moveOverheadMs,
-                           values.threads, values.clearHash);
+                           values.threads, values.clearHash, values.multiPv);
 }
 
 TEST(SendOptionLines, ListsTheOptionsInOrder) {
@@ -22,6 +22,7 @@ TEST(SendOptionLines, ListsTheOptionsInOrder) {
               "option name Threads type spin default 1 min 1 max " +
                   std::to_string(MAX_THREADS) +
                   "\n"
+                  "option name MultiPV type spin default 1 min 1 max 256\n"
                   "option name Clear Hash type button\n");
 }
 
@@ -68,6 +69,15 @@ const SetOptionCase setOptionCases[] = {
     {{8, 1, 3000, 1, 0}, "name ClearHash", {8, 1, 3000, 1, 0}},
     {{8, 1, 3000, 1, 0}, "name Clear Hashes", {8, 1, 3000, 1, 0}},
     {{8, 1, 3000, 1, 0}, "name Hash value 16", {16, 1, 3000, 1, 0}},
+    // {hashMegabytes, ponder, moveOverheadMs, threads, clearHash, multiPv}
+    {{8, 1, 3000, 1, 0, 1}, "name MultiPV value 3", {8, 1, 3000, 1, 0, 3}},
+    {{8, 1, 3000, 1, 0, 3}, "name MultiPV value 0", {8, 1, 3000, 1, 0, 1}},
+    {{8, 1, 3000, 1, 0, 3}, "name MultiPV value -3", {8, 1, 3000, 1, 0, 1}},
+    {{8, 1, 3000, 1, 0, 3}, "name MultiPV value abc", {8, 1, 3000, 1, 0, 1}},
+    {{8, 1, 3000, 1, 0, 3}, "name MultiPV value 100000", {8, 1, 3000, 1, 0, 256}},
+    {{8, 1, 3000, 1, 0, 3}, "name MultiPV value 256", {8, 1, 3000, 1, 0, 256}},
+    {{8, 1, 3000, 1, 0, 3}, "name multipv value 5", {8, 1, 3000, 1, 0, 3}},
+    {{8, 1, 3000, 1, 0, 0}, "name Threads value 2", {8, 1, 3000, 2, 0, 1}},
 };
 
 TEST(ApplySetOption, SetsTheNamedOptionWithinItsRange) {

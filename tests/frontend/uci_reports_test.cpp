@@ -39,6 +39,11 @@ IterationReport reportOf(int depth, int selDepth, ShownScore score, ScoreBound b
     return report;
 }
 
+IterationReport numbered(IterationReport report, int multiPv) {
+    report.multiPv = multiPv;
+    return report;
+}
+
 template <typename Send> std::string sent(Send send) {
     testing::internal::CaptureStdout();
     send();
@@ -88,6 +93,11 @@ TEST(SendInfoLine, ShowsTheBoundScoreAndLine) {
          "e7e5 g1f3\n"},
         {reportOf(1, 1, {false, 0}, ScoreBound::Exact, 0, 0, {}),
          "info depth 1 seldepth 1 score cp 0 time 0 nodes 0 nps 0\n"},
+        {numbered(reportOf(7, 12, {false, 23}, ScoreBound::Exact, 250000, 1500, opening), 1),
+         "info depth 7 seldepth 12 multipv 1 score cp 23 time 1500 nodes 250000 nps 166000 pv "
+         "e2e4 e7e5 g1f3\n"},
+        {numbered(reportOf(5, 9, {true, -3}, ScoreBound::Exact, 12345, 0, promotion), 256),
+         "info depth 5 seldepth 9 multipv 256 score mate -3 time 0 nodes 12345 nps 0 pv a7a8q\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(sent([&] { sendInfoLine(c.report); }), c.line);
 }

@@ -23,6 +23,7 @@ const std::vector<std::string> uciAnswer = {
     "option name Ponder type check default true",
     "option name Move Overhead type spin default 3000 min 0 max 10000",
     "option name Threads type spin default 1 min 1 max N",
+    "option name MultiPV type spin default 1 min 1 max 256",
     "option name Clear Hash type button",
     "uciok",
 };
