@@ -29,6 +29,13 @@ void sendInfoLine(const IterationReport& report) {
               static_cast<long long>(report.nodes), static_cast<long long>(nps), line.c_str());
 }
 
+void sendProgressLine(const ProgressReport& report) {
+    const int64_t nps = report.timeMs != 0 ? report.nodes / report.timeMs * 1000 : 0;
+    sendToGui("info depth %d seldepth %d time %u nodes %lld nps %lld hashfull %d", report.depth,
+              report.selDepth, report.timeMs, static_cast<long long>(report.nodes),
+              static_cast<long long>(nps), report.hashFull);
+}
+
 void sendBestMove(const SearchAnswer& answer) {
     const MoveText best = moveToText(answer.best);
     if (best.text[0] == '\0') {
@@ -48,4 +55,8 @@ void UciReports::iteration(const IterationReport& report) {
 
 void UciReports::currentMove(const CurrentMoveReport& report) {
     sendToGui("info currmove %s currmovenumber %d", moveToText(report.move).text, report.number);
+}
+
+void UciReports::progress(const ProgressReport& report) {
+    sendProgressLine(report);
 }

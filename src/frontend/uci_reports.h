@@ -9,6 +9,8 @@
 void formatScore(const ShownScore& score, char* out, size_t size);
 // "info depth ... pv ...".
 void sendInfoLine(const IterationReport& report);
+// "info depth D seldepth S time T nodes N nps X hashfull H".
+void sendProgressLine(const ProgressReport& report);
 // "bestmove B ponder P", "bestmove B" or, with no move, "bestmove 0000".
 void sendBestMove(const SearchAnswer& answer);
 
@@ -17,4 +19,5 @@ class UciReports : public ReportSink {
   public:
     void iteration(const IterationReport& report) override;
     void currentMove(const CurrentMoveReport& report) override;
+    void progress(const ProgressReport& report) override;
 };

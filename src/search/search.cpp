@@ -1,5 +1,6 @@
 #include "search/search.h"
 
+#include "search/search_report.h"
 #include "support/platform.h"
 
 void startSearchCount(Search& s, const SearchLimits& limits) {
@@ -9,6 +10,7 @@ void startSearchCount(Search& s, const SearchLimits& limits) {
     shared.startTick = tickCount();
     shared.stopRequested.store(0, std::memory_order_release);
     s.nodeCount = NodeCount{0, 0};
+    s.nextProgressMs = PROGRESS_INTERVAL_MS;
     shared.helperNodes.store(0, std::memory_order_relaxed);
     shared.deepestCompletedDepth.store(0, std::memory_order_relaxed);
 }
@@ -44,8 +46,10 @@ int pollSearchLimitsFully(Search& s) {
         s.nodeCount.low -= 4096;
         if (s.isHelper)
             shared.helperNodes.fetch_add(4096, std::memory_order_relaxed);
-        else
+        else {
             testLimitsByTime(shared);
+            if (s.sink != nullptr) reportProgressWhenDue(s);
+        }
     }
     if (shared.limits.nodeLimit != 0 && s.threadNodes() >= shared.limits.nodeLimit && !s.isHelper)
         shared.stopRequested.store(1, std::memory_order_release);

@@ -91,6 +91,8 @@ struct Search {
     int completedLineCount = 0; // 0 before the first iteration completes
     int completedDepth = 0;
     int completedSelDepth = 0;
+    // Main thread: the search time at which the next signs of life are due.
+    uint32_t nextProgressMs = 0;
 
     // Nodes this thread has counted so far in the current (or last) search.
     int64_t threadNodes() const { return int64_t{nodeCount.high} * 1024 + nodeCount.low; }

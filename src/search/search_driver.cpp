@@ -315,6 +315,7 @@ void helperSearch(Search& s, int index) {
 
 void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, void (*started)()) {
     startSearchCount(main, limits);
+    main.table.startGeneration(); // before any helper writes an entry
     prepareRoot(main);
     // the answer exists before the reader can be asked for it
     showReportedRoot(main, &main.rootMoves[0]);

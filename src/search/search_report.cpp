@@ -103,6 +103,14 @@ void reportFinalLines(Search& s) {
     }
 }
 
+void reportProgressWhenDue(Search& s) {
+    const uint32_t elapsed = searchElapsedMs(s.shared);
+    if (elapsed < s.nextProgressMs) return;
+    s.nextProgressMs = elapsed + PROGRESS_INTERVAL_MS;
+    s.sink->progress(
+        {s.iterationDepth, s.selDepth, elapsed, s.searchedNodes(), s.table.fillPermille()});
+}
+
 SearchAnswer searchAnswer(const Search& s) {
     SearchAnswer answer{};
     answerMoves(s, answer.best, answer.ponder);

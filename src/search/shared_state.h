@@ -30,7 +30,8 @@ struct SearchShared {
     SearchShared& operator=(const SearchShared&) = delete;
 
     // Entries read and written by every searching thread at once (TTEntry says how); resized
-    // and cleared by its owner between searches only.
+    // and cleared by its owner between searches only; its generation advanced by the main
+    // thread as a search starts, before helpers start.
     TransTable& table;
     // Marked and cleared by every searching thread, only while deferBusyMoves.
     BusyMoves busyMoves;

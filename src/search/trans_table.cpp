@@ -48,6 +48,7 @@ void TransTable::store(const HashKeys& keys, int alpha, int beta, int depth, int
         e.bestMove = NO_MOVE;
     }
     if ((move & (NULL_MOVE | NO_MOVE)) == 0) e.bestMove = move;
+    e.generation = generation_;
     e.depth = static_cast<int8_t>(depth);
     auto s = static_cast<int16_t>(score);
     if (s >= beta) {
@@ -61,6 +62,15 @@ void TransTable::store(const HashKeys& keys, int alpha, int beta, int depth, int
         e.score = s;
     }
     writeEntry(*slot, e);
+}
+
+int TransTable::fillPermille() const {
+    const uint32_t sample = entryCount_ < 1000 ? entryCount_ : 1000;
+    if (sample == 0) return 0;
+    uint32_t current = 0;
+    for (uint32_t i = 0; i < sample; ++i)
+        if (readEntry(entries_[i]).generation == generation_) ++current;
+    return static_cast<int>(current * 1000 / sample);
 }
 
 void TransTable::release() {

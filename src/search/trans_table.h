@@ -19,6 +19,9 @@ struct TTData {
     int8_t depth;      // remaining depth of that search
     uint8_t bound;     // BOUND_*
     Move bestMove;     // best move found, or NO_MOVE
+    // The search that wrote the entry, 1..63 round and round; 0 in a fresh table. Only the
+    // table's fill reads it.
+    uint8_t generation = 0;
 };
 
 // An entry as stored: three words that threads read and write at the same time, each atomic
@@ -39,15 +42,18 @@ inline TTData readEntry(const TTEntry& e) {
     const uint32_t lock = e.lock.load(std::memory_order_relaxed);
     const uint32_t packed = e.packed.load(std::memory_order_relaxed);
     const uint32_t move = e.bestMove.load(std::memory_order_relaxed);
-    return TTData{lock ^ packed ^ move, static_cast<int16_t>(packed & 0xFFFF),
-                  static_cast<int8_t>((packed >> 16) & 0xFF), static_cast<uint8_t>(packed >> 24),
-                  move};
+    return TTData{lock ^ packed ^ move,
+                  static_cast<int16_t>(packed & 0xFFFF),
+                  static_cast<int8_t>((packed >> 16) & 0xFF),
+                  static_cast<uint8_t>((packed >> 24) & 3),
+                  move,
+                  static_cast<uint8_t>(packed >> 26)};
 }
 
 inline void writeEntry(TTEntry& e, const TTData& data) {
     const uint32_t packed = static_cast<uint32_t>(static_cast<uint16_t>(data.score)) |
                             static_cast<uint32_t>(static_cast<uint8_t>(data.depth)) << 16 |
-                            static_cast<uint32_t>(data.bound) << 24;
+                            static_cast<uint32_t>(data.bound | data.generation << 2) << 24;
     e.lock.store(data.checkKey ^ packed ^ data.bestMove, std::memory_order_relaxed);
     e.packed.store(packed, std::memory_order_relaxed);
     e.bestMove.store(data.bestMove, std::memory_order_relaxed);
@@ -73,6 +79,10 @@ class TransTable {
     // Empties every entry of the table as it is.
     void clear();
     uint32_t entryCount() const { return entryCount_; }
+    // The next search's entries are told apart from older ones; between searches only.
+    void startGeneration() { generation_ = static_cast<uint8_t>(generation_ % 63 + 1); }
+    // Permille of the first thousand entries (all, when fewer) written by the current search.
+    int fillPermille() const;
 
     // The slot of a position's indexKey; null while no table exists.
     TTEntry* entryFor(uint32_t indexKey) const {
@@ -114,4 +124,5 @@ class TransTable {
     // 2^64 / entryCount rounded up (wrapping to 0 for one entry), set with entryCount: a slot
     // index then takes two multiplications instead of a division.
     uint64_t reciprocal_ = 0;
+    uint8_t generation_ = 1; // stored with every entry; never 0, the fresh table's
 };

@@ -1,4 +1,5 @@
-// The options analysis GUIs use, through the real binary: MultiPV and Clear Hash.
+// The options analysis GUIs use, through the real binary: MultiPV and Clear Hash; and the
+// signs of life of a long search.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,6 +208,51 @@ TEST_F(AnalysisOptions, MultiPvValuesAreBroughtIntoRange) {
         ASSERT_GE(shown.size(), static_cast<size_t>(c.lineCount));
         EXPECT_EQ(shown.back().multiPv, c.lineCount);
         EXPECT_EQ(shown[shown.size() - c.lineCount].multiPv, 1);
+    }
+}
+
+// A line of its own about once a second, never in the first one; the iteration and currmove
+// lines go on as they are, also with several lines.
+TEST_F(AnalysisOptions, SignsOfLifeComeOnlyAfterTheFirstSecond) {
+    const struct {
+        const char* go;
+        int multiPv;
+        bool shown;
+    } cases[] = {
+        {"go movetime 3000", 1, true},
+        {"go movetime 3000", 3, true},
+        {"go movetime 200", 1, false},
+        {"go movetime 200", 3, false},
+    };
+    static const std::regex life(
+        "info depth \\d+ seldepth \\d+ time (\\d+) nodes (\\d+) nps \\d+ hashfull (\\d+)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.go) + " MultiPV " + std::to_string(c.multiPv));
+        engine.send("setoption name Clear Hash");
+        engine.send("setoption name MultiPV value " + std::to_string(c.multiPv));
+        const std::vector<std::string> seen = search(MIDDLE_GAME, c.go);
+        std::vector<long> times;
+        int currentMoves = 0;
+        for (const std::string& line : seen) {
+            if (startsWith(line, "info currmove ")) ++currentMoves;
+            std::smatch match;
+            if (!std::regex_match(line, match, life)) continue;
+            times.push_back(std::stol(match[1]));
+            EXPECT_GT(std::stoll(match[2]), 0);
+            const int hashFull = std::stoi(match[3]);
+            EXPECT_GT(hashFull, 0) << line;
+            EXPECT_LE(hashFull, 1000) << line;
+        }
+        EXPECT_GT(currentMoves, 0);
+        EXPECT_FALSE(shownLines(seen).empty());
+        if (!c.shown) {
+            EXPECT_TRUE(times.empty());
+            continue;
+        }
+        ASSERT_FALSE(times.empty());
+        EXPECT_LE(times.size(), 4u);
+        EXPECT_GE(times[0], 1000);
+        for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 1000);
     }
 }
 

@@ -25,6 +25,7 @@ class CountingSink : public ReportSink {
     int received = 0;
     void iteration(const IterationReport&) override { ++received; }
     void currentMove(const CurrentMoveReport&) override { ++received; }
+    void progress(const ProgressReport&) override { ++received; }
 };
 
 class AllocationTest : public SearchTest {

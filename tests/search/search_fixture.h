@@ -47,11 +47,12 @@ inline std::vector<std::string> lineOf(const IterationReport& report) {
 // Every report of a search, in the order they came.
 class ReportLog : public ReportSink {
   public:
-    using Record = std::variant<IterationReport, CurrentMoveReport>;
+    using Record = std::variant<IterationReport, CurrentMoveReport, ProgressReport>;
     std::vector<Record> records;
 
     void iteration(const IterationReport& report) override { records.emplace_back(report); }
     void currentMove(const CurrentMoveReport& report) override { records.emplace_back(report); }
+    void progress(const ProgressReport& report) override { records.emplace_back(report); }
 
     std::vector<IterationReport> iterations() const {
         std::vector<IterationReport> found;

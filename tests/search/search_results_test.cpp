@@ -134,8 +134,8 @@ TEST_F(SearchTest, AMoveLostByForceIsNotSearchedAgain) {
     for (const ReportLog::Record& record : log.records) {
         if (const auto* report = std::get_if<IterationReport>(&record))
             depth = report->depth;
-        else
-            announcedAt[text(std::get<CurrentMoveReport>(record).move)].insert(depth);
+        else if (const auto* move = std::get_if<CurrentMoveReport>(&record))
+            announcedAt[text(move->move)].insert(depth);
     }
 
     const RootMove* lost = rootEntry("g2g4");

@@ -262,3 +262,40 @@ TEST_F(TransTableTest, SizesAboveTheMaximumAreTakenAsTheMaximum) {
 }
 
 } // namespace
+
+namespace {
+
+// The fill counts the current search's entries among the first thousand slots; an older
+// search's entries still answer probes and give moves, as before.
+TEST_F(TransTableTest, FillCountsTheCurrentSearchsEntriesOfTheSample) {
+    EXPECT_EQ(table.fillPermille(), 0);
+    table.startGeneration();
+    // one entry in each of the first 250 slots, the keys found through the slot rule
+    int stored = 0;
+    for (uint32_t indexKey = 0; stored < 250; ++indexKey) {
+        const uint32_t slot = table.slotIndex(indexKey);
+        if (slot >= 250 || readEntry(table.entryFor(indexKey)[0]).checkKey != 0) continue;
+        at(indexKey, CHECK_KEY + indexKey);
+        store(-50, 50, 3, 10, SOME_MOVE);
+        ++stored;
+    }
+    EXPECT_EQ(table.fillPermille(), 250);
+    table.startGeneration();
+    EXPECT_EQ(table.fillPermille(), 0);
+    int16_t score = 0;
+    EXPECT_EQ(probe(-50, 50, 3, score), 1);
+    EXPECT_EQ(score, 10);
+    EXPECT_EQ(tableMove(), SOME_MOVE);
+    // every generation in turn, none of them the emptied table's 0
+    table.clear();
+    EXPECT_EQ(table.fillPermille(), 0);
+    for (int search = 0; search < 130; ++search) {
+        table.startGeneration();
+        EXPECT_EQ(table.fillPermille(), 0) << search;
+        store(-50, 50, 3, 10, SOME_MOVE);
+        EXPECT_EQ(table.fillPermille(), 1) << search;
+        EXPECT_EQ(probe(-50, 50, 3, score), 1);
+    }
+}
+
+} // namespace
