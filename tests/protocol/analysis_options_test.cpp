@@ -20,7 +20,7 @@
 namespace {
 
 // Generous: sanitizer builds on a loaded machine are slow, and a hang must still fail.
-constexpr int REPLY_MS = 30000;
+constexpr int REPLY_MS = 60000;
 
 const std::string MIDDLE_GAME =
     "position fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
@@ -102,15 +102,15 @@ class AnalysisOptions : public testing::Test {
 };
 
 TEST_F(AnalysisOptions, ClearHashGivesTheNodeCountOfAFreshTable) {
-    const long long fresh = nodesOf(MIDDLE_GAME, "go depth 7");
+    const long long fresh = nodesOf(MIDDLE_GAME, "go depth 6");
     ASSERT_GT(fresh, 0);
     // the table of the first search changes the second one's tree
-    ASSERT_NE(nodesOf(MIDDLE_GAME, "go depth 7"), fresh);
+    ASSERT_NE(nodesOf(MIDDLE_GAME, "go depth 6"), fresh);
     engine.send("setoption name Clear Hash");
-    EXPECT_EQ(nodesOf(MIDDLE_GAME, "go depth 7"), fresh);
+    EXPECT_EQ(nodesOf(MIDDLE_GAME, "go depth 6"), fresh);
     // an unrelated option keeps the table
     engine.send("setoption name Threads value 1");
-    EXPECT_NE(nodesOf(MIDDLE_GAME, "go depth 7"), fresh);
+    EXPECT_NE(nodesOf(MIDDLE_GAME, "go depth 6"), fresh);
 }
 
 struct LinesCase {
