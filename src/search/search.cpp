@@ -1,6 +1,5 @@
 #include "search/search.h"
 
-#include "search/search_report.h"
 #include "support/platform.h"
 
 void startSearchCount(Search& s, const SearchLimits& limits) {

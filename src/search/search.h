@@ -58,6 +58,9 @@ struct NodeCount {
 
 class ReportSink;
 
+// Milliseconds of a search before its first signs of life, and between two.
+constexpr uint32_t PROGRESS_INTERVAL_MS = 1000;
+
 struct Search {
     explicit Search(SearchShared& searchShared) : shared(searchShared), table(searchShared.table) {}
     Search(const Search&) = delete;
@@ -112,6 +115,10 @@ void startSearchCount(Search& s, const SearchLimits& limits);
 // pollSearchLimits past its common case: the count's carry every 4096 nodes with the tests by
 // time, and the node limit.
 int pollSearchLimitsFully(Search& s);
+// Sends the signs of life to the sink once the time for the next has come: the main thread's,
+// between its tests of the clock. With the reports (search_report.cpp), declared here so that
+// the count can call it.
+void reportProgressWhenDue(Search& s);
 
 // Counts one node; returns stopRequested after the call (non-zero = end the search). Asked at
 // every node, so the common case is inline.

@@ -65,9 +65,6 @@ class ReportSink {
     virtual void progress(const ProgressReport& report) = 0;
 };
 
-// Milliseconds of a search before its first signs of life, and between two.
-constexpr uint32_t PROGRESS_INTERVAL_MS = 1000;
-
 // The report of the search's state now, with the reported root move's score as bound.
 IterationReport iterationReport(const Search& s, ScoreBound bound);
 // Publishes the answer so far, then sends the report to the sink: the main thread's only.
@@ -79,9 +76,6 @@ void reportCompletedLines(Search& s, int lineCount);
 // with several, the last complete iteration's lines, and when a search cut short has found a
 // new best move, that one as line 1 before the others.
 void reportFinalLines(Search& s);
-// Sends the signs of life once the time for the next has come: the main thread's, between its
-// tests of the clock.
-void reportProgressWhenDue(Search& s);
 // The answer from the search's own state, for when it has ended.
 SearchAnswer searchAnswer(const Search& s);
 // The best move published so far, without a ponder move; safe on any thread during a search.
