@@ -2,6 +2,8 @@
 // reads through it, so a new option is one entry.
 #pragma once
 
+#include <string>
+
 #include "search/helper_threads.h"
 #include "search/trans_table.h"
 
@@ -23,16 +25,19 @@ struct OptionValues {
     int multiPv = 1; // lines each iteration finds and reports, at the next "go"
 };
 
-enum class OptionType { Check, Spin, Button };
+enum class OptionType { Check, Spin, Button, String };
 
 struct EngineOption {
     const char* name;
     OptionType type;
-    int defaultValue; // 0 or 1 for a check; unused for a button
+    int defaultValue; // 0 or 1 for a check; unused for a button or a string
     int min;          // a spin's range; a value outside it is taken as the nearer end
     int max;
-    // Where a "setoption" value goes (a button sets it to 1); null for an option only shown.
+    // Where a "setoption" value goes (a button sets it to 1, a check to 0 or 1); null for an
+    // option only shown or for a string.
     int OptionValues::*value;
+    // Where a string's text goes; its default is empty, shown as "<empty>".
+    std::string OptionValues::*text = nullptr;
 };
 
 // In the order "uci" lists them.
@@ -48,8 +53,10 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
 
 // The "option name ..." lines of every option.
 void sendOptionLines();
-// Reads "setoption" text: for each spin option whose name and " value " stand anywhere in it
-// (exact bytes: "name hash value 64" changes nothing), the number after them, brought into
+// Reads "setoption" text: for each spin option whose "name <option> value " stands anywhere
+// in it (exact bytes: "name hash value 64" changes nothing), the number after them, brought into
 // the option's range. Afterwards every spin value lies in its range. A button whose name ends
-// the text, or stands before a space, is pressed: its value becomes 1.
+// the text, or stands before a space, is pressed: its value becomes 1. A check takes "true" or
+// "false" after "name <option> value " and keeps its value for any other word. A string takes
+// all the text after "name <option> value ", and is emptied by "<empty>" or no value.
 void applySetOption(const char* argumentText, OptionValues& values);

@@ -69,6 +69,8 @@ const SetOptionCase setOptionCases[] = {
     {{8, 1, 3000, 1, 0}, "name ClearHash", {8, 1, 3000, 1, 0}},
     {{8, 1, 3000, 1, 0}, "name Clear Hashes", {8, 1, 3000, 1, 0}},
     {{8, 1, 3000, 1, 0}, "name Hash value 16", {16, 1, 3000, 1, 0}},
+    // a spin is set by its own name only, not by a name that ends in it
+    {{8, 1, 3000, 1, 0}, "name Clear Hash value 5", {8, 1, 3000, 1, 1}},
     // {hashMegabytes, ponder, moveOverheadMs, threads, clearHash, multiPv}
     {{8, 1, 3000, 1, 0, 1}, "name MultiPV value 3", {8, 1, 3000, 1, 0, 3}},
     {{8, 1, 3000, 1, 0, 3}, "name MultiPV value 0", {8, 1, 3000, 1, 0, 1}},
