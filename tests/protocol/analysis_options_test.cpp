@@ -207,7 +207,7 @@ TEST_F(AnalysisOptions, MultiPvValuesAreBroughtIntoRange) {
         }
         ASSERT_GE(shown.size(), static_cast<size_t>(c.lineCount));
         EXPECT_EQ(shown.back().multiPv, c.lineCount);
-        EXPECT_EQ(shown[shown.size() - c.lineCount].multiPv, 1);
+        EXPECT_EQ(shown[shown.size() - static_cast<size_t>(c.lineCount)].multiPv, 1);
     }
 }
 

@@ -53,7 +53,7 @@ TEST_F(MultiPvTest, ACutSearchSendsTheLinesOfItsLastCompleteIteration) {
             ASSERT_EQ(lines.size(), static_cast<size_t>(expected));
             std::set<Move> firstMoves;
             for (int i = 0; i < expected; ++i) {
-                const IterationReport& line = lines[i];
+                const IterationReport& line = lines[static_cast<size_t>(i)];
                 EXPECT_EQ(line.multiPv, i + 1);
                 ASSERT_GT(line.lineLength, 0);
                 EXPECT_EQ(legalLinePrefix(search->pos, line.line, line.lineLength),
