@@ -102,6 +102,8 @@ class AnalysisOptions : public testing::Test {
 };
 
 TEST_F(AnalysisOptions, ClearHashGivesTheNodeCountOfAFreshTable) {
+    // only one thread counts the same nodes every time
+    engine.send("setoption name Threads value 1");
     const long long fresh = nodesOf(MIDDLE_GAME, "go depth 6");
     ASSERT_GT(fresh, 0);
     // the table of the first search changes the second one's tree
