@@ -25,7 +25,7 @@ struct OptionValues {
     int multiPv = 1; // lines each iteration finds and reports, at the next "go"
     int ownBook = 0; // 1: a "go" on the clock answers from the book when it has a move
     // The book file, loaded at the next "isready" after bookFileSet became 1; "" for none.
-    std::string bookFile;
+    std::string bookFile{};
     int bookFileSet = 0;
 };
 
