@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -19,8 +20,12 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
     std::error_code error;
     const std::filesystem::path file(path);
     const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status)) {
+    if (status.type() == std::filesystem::file_type::not_found) {
         fault = "not found";
+        return false;
+    }
+    if (error) {
+        fault = "cannot be read";
         return false;
     }
     if (!std::filesystem::is_regular_file(status)) {
@@ -30,6 +35,11 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error) {
         fault = "cannot be read";
+        return false;
+    }
+    // A 32-bit build cannot hold what a size_t cannot count.
+    if (size > std::numeric_limits<size_t>::max() / 2) {
+        fault = "is too large";
         return false;
     }
     std::FILE* stream = std::fopen(path.c_str(), "rb");

@@ -43,7 +43,8 @@ static void loadBookWhenSet(Engine& engine) {
     }
     std::string fault;
     if (engine.book.load(path, fault))
-        sendToGui("info string book %s loaded: %zu entries", path.c_str(), engine.book.size());
+        sendToGui("info string book %s loaded: %llu entries", path.c_str(),
+                  static_cast<unsigned long long>(engine.book.size()));
     else
         sendToGui("info string book %s not loaded: %s", path.c_str(), fault.c_str());
 }
