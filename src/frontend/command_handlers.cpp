@@ -80,7 +80,9 @@ static bool answeredFromBook(Engine& engine) {
     if (chosen == nullptr) return false;
     engine.bookAnswer = *chosen;
     engine.bookAnswerTotal = totalWeight(moves);
-    // No search runs: a "stop" now waits in the slot and finds the answer sent.
+    // No search runs: a "stop" now waits in the slot and finds the answer sent. The answer is
+    // due at once, also after an infinite search that a "stop" ended.
+    engine.shared.infiniteSearch.store(0, std::memory_order_release);
     bestMoveOwed.store(1, std::memory_order_release);
     releaseCommandSlot();
     return true;

@@ -94,6 +94,18 @@ TEST_F(BookProtocol, AnswersFromTheBookWithOneLineAndNoPonderMove) {
     EXPECT_EQ(countBestMoves(seen), 0);
 }
 
+// The "go" after an infinite search that "stop" ended is answered at once as well.
+TEST_F(BookProtocol, AnswersFromTheBookAfterAnInfiniteSearch) {
+    engine.send("position startpos");
+    engine.send("go infinite");
+    ASSERT_TRUE(engine.waitFor("info depth 2 ", REPLY_MS));
+    engine.send("stop");
+    ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS));
+    EXPECT_EQ(
+        play("startpos", "go wtime 60000 btime 60000"),
+        (std::vector<std::string>{"info string book move b1c3 weight 5 of 5", "bestmove b1c3"}));
+}
+
 TEST_F(BookProtocol, SearchesWhereTheBookHasNoMove) {
     const std::vector<std::string> lines = play("startpos moves b1c3", "go wtime 4000 btime 4000");
     EXPECT_TRUE(infoStrings(lines).empty());
