@@ -94,16 +94,20 @@ TEST_F(BookProtocol, AnswersFromTheBookWithOneLineAndNoPonderMove) {
     EXPECT_EQ(countBestMoves(seen), 0);
 }
 
-// The "go" after an infinite search that "stop" ended is answered at once as well.
-TEST_F(BookProtocol, AnswersFromTheBookAfterAnInfiniteSearch) {
-    engine.send("position startpos");
-    engine.send("go infinite");
-    ASSERT_TRUE(engine.waitFor("info depth 2 ", REPLY_MS));
-    engine.send("stop");
-    ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS));
-    EXPECT_EQ(
-        play("startpos", "go wtime 60000 btime 60000"),
-        (std::vector<std::string>{"info string book move b1c3 weight 5 of 5", "bestmove b1c3"}));
+// The "go" after an infinite or ponder search that "stop" ended (a ponder miss) is answered at
+// once as well.
+TEST_F(BookProtocol, AnswersFromTheBookAfterAStoppedInfiniteSearch) {
+    for (const char* go : {"go infinite", "go ponder wtime 60000 btime 60000"}) {
+        engine.send("position startpos");
+        engine.send(go);
+        ASSERT_TRUE(engine.waitFor("info depth 2 ", REPLY_MS)) << go;
+        engine.send("stop");
+        ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS)) << go;
+        EXPECT_EQ(
+            play("startpos", "go wtime 60000 btime 60000"),
+            (std::vector<std::string>{"info string book move b1c3 weight 5 of 5", "bestmove b1c3"}))
+            << go;
+    }
 }
 
 TEST_F(BookProtocol, SearchesWhereTheBookHasNoMove) {
