@@ -103,10 +103,14 @@ TEST_F(BookProtocol, AnswersFromTheBookAfterAStoppedInfiniteSearch) {
         ASSERT_TRUE(engine.waitFor("info depth 2 ", REPLY_MS)) << go;
         engine.send("stop");
         ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS)) << go;
+        // the stopped search may still send its last lines before it has unwound
+        const std::vector<std::string> lines = play("startpos", "go wtime 60000 btime 60000");
+        ASSERT_GE(lines.size(), 2u) << go;
         EXPECT_EQ(
-            play("startpos", "go wtime 60000 btime 60000"),
+            std::vector<std::string>(lines.end() - 2, lines.end()),
             (std::vector<std::string>{"info string book move b1c3 weight 5 of 5", "bestmove b1c3"}))
             << go;
+        EXPECT_EQ(countBestMoves(lines), 1) << go;
     }
 }
 
