@@ -100,7 +100,7 @@ TEST_F(BookProtocol, AnswersFromTheBookAfterAStoppedInfiniteSearch) {
     for (const char* go : {"go infinite", "go ponder wtime 60000 btime 60000"}) {
         engine.send("position startpos");
         engine.send(go);
-        ASSERT_TRUE(engine.waitFor("info depth 2 ", REPLY_MS)) << go;
+        ASSERT_TRUE(engine.waitFor("info depth ", REPLY_MS)) << go;
         engine.send("stop");
         ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS)) << go;
         // the stopped search may still send its last lines before it has unwound
@@ -140,8 +140,9 @@ TEST_F(BookProtocol, AnalysisNeverAnswersFromTheBook) {
         engine.send(c.go);
         std::vector<std::string> seen;
         if (c.needsStop) {
-            // the first iteration is there before the stop
-            ASSERT_TRUE(engine.waitFor("info depth 2 ", REPLY_MS, &seen)) << c.go;
+            // an iteration is there before the stop (with helpers the main thread may skip
+            // depths they have completed)
+            ASSERT_TRUE(engine.waitFor("info depth ", REPLY_MS, &seen)) << c.go;
             engine.send("stop");
         }
         ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS, &seen)) << c.go;
