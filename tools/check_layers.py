@@ -2,7 +2,7 @@
 """Checks that the includes of src/ and tests/ keep to the layers, and that no include cycle
 joins the units of src/.
 
-Layers, lowest first: support, board, eval, search, frontend. A file in src/<layer>/ includes
+Layers, lowest first: support, board, book, eval, search, frontend. A file in src/<layer>/ includes
 only headers of its own layer and those below it; src/main.cpp may include anything. A test in
 tests/<area>/ includes the src headers of its area and below and the test headers of its area
 and below; tests/protocol drives the real binary and may include anything, the headers of the
@@ -21,7 +21,7 @@ import re
 import sys
 from pathlib import Path
 
-LAYERS = ["support", "board", "eval", "search", "frontend"]
+LAYERS = ["support", "board", "book", "eval", "search", "frontend"]
 TOP = len(LAYERS)  # above every layer: src/main.cpp and tests/protocol
 SOURCE_SUFFIXES = {".h", ".cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)

@@ -55,12 +55,7 @@ int runPerftCommand(int argc, char** argv) {
     char* end = nullptr;
     long depth = std::strtol(argv[2], &end, 10);
     if (end == argv[2] || *end != 0 || depth < 1 || depth > MAX_PERFT_DEPTH) return usage();
-    std::string text;
-    for (int i = 3; i < argc; ++i) {
-        if (!text.empty()) text += ' ';
-        text += argv[i];
-    }
-    if (text.empty()) text = "startpos";
+    const std::string text = positionArgumentText(argc, argv, 3);
 
     Position pos;
     if (!setUpPosition(pos, text.c_str())) {

@@ -1,6 +1,8 @@
 // The "position" command: start position or FEN placement, then the moves played.
 #pragma once
 
+#include <string>
+
 #include "board/position.h"
 
 // The built-in start placement; the reader needs no slashes.
@@ -15,3 +17,7 @@ bool setUpPosition(Position& pos, const char* argumentText);
 // Recomputes pieceList, pieceCount, pieceTotal, nonPawnMaterial and the square sets from the
 // board.
 void rebuildPieceTables(Position& pos);
+
+// The POSITION of a command-line mode (perft, eval, book): the arguments from first on joined
+// by blanks, "startpos" when there are none; cut to the 16383 bytes of a front-end text buffer.
+std::string positionArgumentText(int argc, char** argv, int first);

@@ -9,24 +9,6 @@
 #include "eval/endgame_draws.h"
 #include "eval/endgame_scores.h"
 
-namespace {
-
-// Bytes of the joined position text, as for any text buffer of the front end.
-constexpr size_t POSITION_TEXT_BYTES = 16384;
-
-// The arguments joined by blanks; text that does not fit is cut off.
-std::string joinArguments(int argc, char** argv, int first) {
-    std::string text;
-    for (int i = first; i < argc; ++i) {
-        if (!text.empty()) text += ' ';
-        text += argv[i];
-    }
-    if (text.size() >= POSITION_TEXT_BYTES) text.resize(POSITION_TEXT_BYTES - 1);
-    return text;
-}
-
-} // namespace
-
 void viewFromHorizon(const Position& pos, HorizonView& view) {
     const Colour us = pos.sideToMove;
     view.material = 0;
@@ -51,7 +33,7 @@ void formatEvalLine(const HorizonView& view, char* buffer, size_t size) {
 }
 
 int runEvalCommand(int argc, char** argv) {
-    const std::string text = argc > 2 ? joinArguments(argc, argv, 2) : "startpos";
+    const std::string text = positionArgumentText(argc, argv, 2);
     Position pos;
     if (!setUpPosition(pos, text.c_str())) {
         std::printf("eval: no position set up from \"%s\"\n", text.c_str());

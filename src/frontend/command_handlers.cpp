@@ -1,8 +1,12 @@
 #include "frontend/command_handlers.h"
 
 #include <atomic>
+#include <string>
+#include <vector>
 
+#include "board/move_text.h"
 #include "board/position_setup.h"
+#include "book/book_moves.h"
 #include "frontend/engine.h"
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
@@ -27,9 +31,28 @@ void handleSetOption() {
     }
 }
 
+// A book file set since the last "isready" is read now; a file that cannot serve leaves the
+// engine without a book, whatever it had before.
+static void loadBookWhenSet(Engine& engine) {
+    if (engine.options.bookFileSet == 0) return;
+    engine.options.bookFileSet = 0;
+    const std::string& path = engine.options.bookFile;
+    if (path.empty()) {
+        engine.book.clear();
+        return;
+    }
+    std::string fault;
+    if (engine.book.load(path, fault))
+        sendToGui("info string book %s loaded: %llu entries", path.c_str(),
+                  static_cast<unsigned long long>(engine.book.size()));
+    else
+        sendToGui("info string book %s not loaded: %s", path.c_str(), fault.c_str());
+}
+
 void handleIsReady() {
     Engine& engine = theEngine();
     engine.table.resize(engine.options.hashMegabytes);
+    loadBookWhenSet(engine);
 }
 
 void handlePosition(const char* argumentText) {
@@ -45,8 +68,30 @@ static void searchStarted() {
     releaseCommandSlot();
 }
 
+// A move from the book in place of a search, when OwnBook is on and the "go" plays on the
+// clock; the answer is sent as the final report.
+static bool answeredFromBook(Engine& engine) {
+    const char sideLetter = "wb"[engine.position.sideToMove];
+    if (engine.options.ownBook == 0 || engine.book.size() == 0 ||
+        !playsOnTheClock(commandSlot.argumentText, sideLetter))
+        return false;
+    const std::vector<BookMove> moves = legalBookMoves(engine.book, engine.position);
+    const BookMove* chosen = engine.bookChooser.choose(moves);
+    if (chosen == nullptr) return false;
+    engine.bookAnswer = *chosen;
+    engine.bookAnswerTotal = totalWeight(moves);
+    // No search runs: a "stop" now waits in the slot and finds the answer sent. The answer is
+    // due at once, also after an infinite search that a "stop" ended.
+    engine.shared.infiniteSearch.store(0, std::memory_order_release);
+    bestMoveOwed.store(1, std::memory_order_release);
+    releaseCommandSlot();
+    return true;
+}
+
 void handleGo() {
     Engine& engine = theEngine();
+    engine.bookAnswer = BookMove{NO_MOVE, 0};
+    if (answeredFromBook(engine)) return;
     Search& search = *engine.search;
     search.pos = engine.position;
     search.sink = &engine.reports;
@@ -66,6 +111,15 @@ void handleBestMove(int kind) {
     if (kind != 0) {
         // may run on the reader thread during a search: only the published word is read
         sendBestMove(publishedAnswer(engine.shared));
+        return;
+    }
+    if (engine.bookAnswer.move != NO_MOVE) {
+        // a book move has no line of play behind it, so no ponder move either
+        sendToGui("info string book move %s weight %u of %u",
+                  moveToText(engine.bookAnswer.move).text,
+                  static_cast<unsigned>(engine.bookAnswer.weight),
+                  static_cast<unsigned>(engine.bookAnswerTotal));
+        sendBestMove(SearchAnswer{engine.bookAnswer.move, NO_MOVE});
         return;
     }
     Search& search = *engine.search;

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "board/position.h"
+#include "book/book_moves.h"
+#include "book/opening_book.h"
 #include "frontend/engine_options.h"
 #include "frontend/uci_reports.h"
 #include "search/helper_threads.h"
@@ -22,6 +24,13 @@ struct Engine {
     // Main thread only: the position "position" sets up, which "go" searches.
     Position position;
     OptionValues options;
+    // Main thread only: the book "isready" loaded, and the chooser of its moves.
+    OpeningBook book;
+    BookChooser bookChooser;
+    // The book move the last "go" answered with, NO_MOVE when it searched; with its weight
+    // and the weight of all the position's book moves.
+    BookMove bookAnswer{NO_MOVE, 0};
+    uint32_t bookAnswerTotal = 0;
 };
 
 // The process's one engine, made at the first call. Never destroyed: the reader thread may

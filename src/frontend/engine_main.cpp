@@ -6,6 +6,7 @@
 
 #include "board/hash_keys.h"
 #include "board/perft.h"
+#include "book/book_command.h"
 #include "eval/eval_command.h"
 #include "frontend/bench.h"
 #include "frontend/command_handlers.h"
@@ -30,6 +31,8 @@ constexpr char USAGE_TEXT[] = "usage: morvek [MODE [ARGUMENTS...]]\n"
                               "  eval [POSITION...]         the static evaluation of a position\n"
                               "  bench [DEPTH] [THREADS]    fixed-depth searches; prints the node "
                               "signature\n"
+                              "  book FILE [POSITION...]    the Polyglot key and the moves a book "
+                              "has\n"
                               "  --help, -h                 this text\n"
                               "  --version                  the engine's name and version\n"
                               "\n"
@@ -86,6 +89,7 @@ int runMorvek(int argc, char** argv) {
     if (std::strcmp(mode, "perft") == 0) return runPerftCommand(argc, argv);
     if (std::strcmp(mode, "eval") == 0) return runEvalCommand(argc, argv);
     if (std::strcmp(mode, "bench") == 0) return runBenchCommand(argc, argv);
+    if (std::strcmp(mode, "book") == 0) return runBookCommand(argc, argv);
     if (std::strcmp(mode, "--help") == 0 || std::strcmp(mode, "-h") == 0) {
         std::fputs(USAGE_TEXT, stdout);
         return 0;

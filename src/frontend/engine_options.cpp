@@ -52,6 +52,7 @@ void applySetOption(const char* argumentText, OptionValues& values) {
             const char* text = valueText(argumentText, option);
             if (option.text == nullptr || text == nullptr) continue;
             values.*option.text = std::strcmp(text, "<empty>") == 0 ? "" : text;
+            if (option.value != nullptr) values.*option.value = 1;
             continue;
         }
         if (option.value == nullptr) continue;

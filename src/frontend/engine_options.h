@@ -23,6 +23,10 @@ struct OptionValues {
     // 1 once "setoption name Clear Hash" was read; whoever empties the table clears it.
     int clearHash = 0;
     int multiPv = 1; // lines each iteration finds and reports, at the next "go"
+    int ownBook = 0; // 1: a "go" on the clock answers from the book when it has a move
+    // The book file, loaded at the next "isready" after bookFileSet became 1; "" for none.
+    std::string bookFile{};
+    int bookFileSet = 0;
 };
 
 enum class OptionType { Check, Spin, Button, String };
@@ -33,8 +37,8 @@ struct EngineOption {
     int defaultValue; // 0 or 1 for a check; unused for a button or a string
     int min;          // a spin's range; a value outside it is taken as the nearer end
     int max;
-    // Where a "setoption" value goes (a button sets it to 1, a check to 0 or 1); null for an
-    // option only shown or for a string.
+    // Where a "setoption" value goes (a button sets it to 1, a check to 0 or 1, a string to 1
+    // whenever its text is set); null for an option only shown.
     int OptionValues::*value;
     // Where a string's text goes; its default is empty, shown as "<empty>".
     std::string OptionValues::*text = nullptr;
@@ -49,6 +53,8 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
     {"Threads", OptionType::Spin, 1, 1, MAX_THREADS, &OptionValues::threads},
     {"MultiPV", OptionType::Spin, 1, 1, MAX_MULTI_PV, &OptionValues::multiPv},
     {"Clear Hash", OptionType::Button, 0, 0, 0, &OptionValues::clearHash},
+    {"OwnBook", OptionType::Check, 0, 0, 1, &OptionValues::ownBook},
+    {"BookFile", OptionType::String, 0, 0, 0, &OptionValues::bookFileSet, &OptionValues::bookFile},
 };
 
 // The "option name ..." lines of every option.
@@ -58,5 +64,6 @@ void sendOptionLines();
 // the option's range. Afterwards every spin value lies in its range. A button whose name ends
 // the text, or stands before a space, is pressed: its value becomes 1. A check takes "true" or
 // "false" after "name <option> value " and keeps its value for any other word. A string takes
-// all the text after "name <option> value ", and is emptied by "<empty>" or no value.
+// all the text after "name <option> value ", and is emptied by "<empty>" or no value; its
+// value, when it has one, becomes 1 each time.
 void applySetOption(const char* argumentText, OptionValues& values);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "board/move_text.h"
 #include "search/scores.h"
@@ -119,4 +120,15 @@ void parseSearchMoves(const char* goArguments, Position& pos, SearchLimits& limi
         if (result == TextMoveResult::Played && limits.searchMoveCount < MAX_MOVES)
             limits.searchMoves[limits.searchMoveCount++] = move;
     }
+}
+
+bool playsOnTheClock(const char* goArguments, char sideLetter) {
+    long long value = 0;
+    for (const char* word : {"depth", "nodes", "mate"})
+        if (numberAfterWord(goArguments, word, value)) return false;
+    for (const char* key : {"infinite", "ponder", "searchmoves"})
+        if (findText(goArguments, key) != nullptr) return false;
+    char key[16];
+    std::snprintf(key, sizeof key, "%ctime ", sideLetter);
+    return findText(goArguments, key) != nullptr || numberAfterWord(goArguments, "movetime", value);
 }

@@ -13,3 +13,7 @@ void parseUciLimits(const char* goArguments, char sideLetter, SearchLimits& limi
 // The legal moves named after "searchmoves", up to the first token that is no move text; named
 // moves that are not legal in pos are left out.
 void parseSearchMoves(const char* goArguments, Position& pos, SearchLimits& limits);
+// Whether the "go" plays a move on the side's clock or in a fixed time ("wtime"/"btime" of the
+// side, or "movetime"), as opposed to analysis: "infinite", "ponder", "depth", "nodes", "mate"
+// or "searchmoves" make it one.
+bool playsOnTheClock(const char* goArguments, char sideLetter);

@@ -41,8 +41,8 @@ struct SearchShared {
     uint32_t startTick = 0;      // tick count when the search started
     bool deferBusyMoves = false; // the search has helpers; cleared after they have ended
 
-    // No clock test while 1: stored by the main thread at the start, cleared by the reader on
-    // "ponderhit".
+    // No clock test while 1: stored by the main thread at the start (0 for a "go" answered
+    // from the book, which runs no search), cleared by the reader on "ponderhit".
     std::atomic<int> infiniteSearch{0};
     // 1 once the search must end: set by the reader ("stop", or a command that must wait for
     // the search), by the main thread at a limit and when its own deepening ends; cleared by

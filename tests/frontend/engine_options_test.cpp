@@ -9,7 +9,8 @@ namespace {
 
 auto fieldsOf(const OptionValues& values) {
     return std::make_tuple(values.hashMegabytes, values.ponder, values.moveOverheadMs,
-                           values.threads, values.clearHash, values.multiPv);
+                           values.threads, values.clearHash, values.multiPv, values.ownBook,
+                           values.bookFile, values.bookFileSet);
 }
 
 TEST(SendOptionLines, ListsTheOptionsInOrder) {
@@ -23,7 +24,9 @@ TEST(SendOptionLines, ListsTheOptionsInOrder) {
                   std::to_string(MAX_THREADS) +
                   "\n"
                   "option name MultiPV type spin default 1 min 1 max 256\n"
-                  "option name Clear Hash type button\n");
+                  "option name Clear Hash type button\n"
+                  "option name OwnBook type check default false\n"
+                  "option name BookFile type string default <empty>\n");
 }
 
 struct SetOptionCase {
@@ -80,6 +83,37 @@ const SetOptionCase setOptionCases[] = {
     {{8, 1, 3000, 1, 0, 3}, "name MultiPV value 256", {8, 1, 3000, 1, 0, 256}},
     {{8, 1, 3000, 1, 0, 3}, "name multipv value 5", {8, 1, 3000, 1, 0, 3}},
     {{8, 1, 3000, 1, 0, 0}, "name Threads value 2", {8, 1, 3000, 2, 0, 1}},
+    // {..., multiPv, ownBook, bookFile, bookFileSet}
+    {{8, 1, 3000, 1, 0, 1, 0}, "name OwnBook value true", {8, 1, 3000, 1, 0, 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, 1}, "name OwnBook value false", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name OwnBook value TRUE", {8, 1, 3000, 1, 0, 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, 1}, "name OwnBook value maybe", {8, 1, 3000, 1, 0, 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, 1}, "name OwnBook value", {8, 1, 3000, 1, 0, 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name ownbook value true", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name Own Book value true", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 0, "", 0},
+     "name BookFile value /usr/share/games/gnuchess/book.bin",
+     {8, 1, 3000, 1, 0, 1, 0, "/usr/share/games/gnuchess/book.bin", 1}},
+    // the whole rest of the line, blanks included
+    {{8, 1, 3000, 1, 0, 1, 1, "", 0},
+     "name BookFile value C:\\Chess Books\\my openings.bin",
+     {8, 1, 3000, 1, 0, 1, 1, "C:\\Chess Books\\my openings.bin", 1}},
+    {{8, 1, 3000, 1, 0, 1, 1, "book.bin", 0},
+     "name BookFile value <empty>",
+     {8, 1, 3000, 1, 0, 1, 1, "", 1}},
+    {{8, 1, 3000, 1, 0, 1, 1, "book.bin", 0},
+     "name BookFile value",
+     {8, 1, 3000, 1, 0, 1, 1, "", 1}},
+    // setting the same name again still counts as set: the file is read again
+    {{8, 1, 3000, 1, 0, 1, 1, "book.bin", 0},
+     "name BookFile value book.bin",
+     {8, 1, 3000, 1, 0, 1, 1, "book.bin", 1}},
+    {{8, 1, 3000, 1, 0, 1, 1, "book.bin", 0},
+     "name bookfile value other.bin",
+     {8, 1, 3000, 1, 0, 1, 1, "book.bin", 0}},
+    {{8, 1, 3000, 1, 0, 1, 1, "book.bin", 0},
+     "name OwnBook value false",
+     {8, 1, 3000, 1, 0, 1, 0, "book.bin", 0}},
 };
 
 TEST(ApplySetOption, SetsTheNamedOptionWithinItsRange) {

@@ -130,4 +130,30 @@ TEST(ParseSearchMoves, TakesTheLegalMovesUpToTheNextParameter) {
     }
 }
 
+// Only a "go" that plays on the clock or in a fixed time may answer from the book.
+TEST(PlaysOnTheClock, TellsAGameMoveFromAnalysis) {
+    const struct {
+        const char* arguments;
+        char side;
+        bool plays;
+    } cases[] = {
+        {"wtime 60000 btime 60000", 'w', true},
+        {"wtime 60000 btime 60000 winc 100 binc 100 movestogo 20", 'b', true},
+        {"movetime 500", 'w', true},
+        {"btime 1000", 'b', true},
+        // the other side's clock alone is no clock of the side to move
+        {"btime 1000", 'w', false},
+        {"", 'w', false},
+        {"infinite", 'w', false},
+        {"ponder wtime 60000 btime 60000", 'w', false},
+        {"wtime 60000 btime 60000 depth 5", 'w', false},
+        {"wtime 60000 btime 60000 nodes 100000", 'w', false},
+        {"movetime 500 mate 3", 'w', false},
+        {"wtime 60000 btime 60000 searchmoves e2e4", 'w', false},
+        {"movetime", 'w', false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(playsOnTheClock(c.arguments, c.side), c.plays) << c.arguments << " " << c.side;
+}
+
 } // namespace

@@ -25,6 +25,8 @@ const std::vector<std::string> uciAnswer = {
     "option name Threads type spin default 1 min 1 max N",
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name Clear Hash type button",
+    "option name OwnBook type check default false",
+    "option name BookFile type string default <empty>",
     "uciok",
 };
 

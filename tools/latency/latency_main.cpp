@@ -3,13 +3,19 @@
 // "readyok" round trip and the time from "position startpos moves e2e4" + "go movetime 1" to
 // "bestmove", and prints the median, 90th percentile and maximum in milliseconds.
 //
-//   morvek-latency [-n REPETITIONS] [ENGINE_COMMAND...]
+// With --book FILE it instead gives the engine that book with OwnBook on and times
+// "go wtime 60000 btime 60000" from the start position to "bestmove", and counts each move
+// played beside the weight the engine's "info string book move" line gives it.
+//
+//   morvek-latency [-n REPETITIONS] [--book FILE] [ENGINE_COMMAND...]
 //   morvek-latency -n 1000 ./build/release/morvek /usr/games/stockfish "gnuchess -u"
+//   morvek-latency -n 1000 --book /usr/share/games/gnuchess/book.bin
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,10 +41,14 @@ const Request REQUESTS[] = {
 };
 
 // Reads lines until one starts with prefix; false on timeout or at the end of the output.
-bool waitFor(ChildProcess& engine, const std::string& prefix, Clock::time_point deadline) {
+// Every line read goes to seen when it is given.
+bool waitFor(ChildProcess& engine, const std::string& prefix, Clock::time_point deadline,
+             std::vector<std::string>* seen = nullptr) {
     std::string line;
-    while (engine.readLine(line, deadline) == ReadResult::Line)
+    while (engine.readLine(line, deadline) == ReadResult::Line) {
+        if (seen != nullptr) seen->push_back(line);
         if (line.compare(0, prefix.size(), prefix) == 0) return true;
+    }
     return false;
 }
 
@@ -94,10 +104,93 @@ bool measureEngine(const std::string& command, int repetitions, int width) {
     return true;
 }
 
+// What one move has been played for, and the weight the engine gave it.
+struct BookTally {
+    int played = 0;
+    unsigned weight = 0;
+    unsigned total = 0;
+};
+
+// The book answers of one engine: their times and the moves with their weights; false when it
+// could not be started, refused the book or stopped answering.
+bool measureBook(const std::string& command, const std::string& book, int repetitions) {
+    ChildProcess engine;
+    if (!engine.startShell(command)) {
+        std::fprintf(stderr, "morvek-latency: cannot start \"%s\"\n", command.c_str());
+        return false;
+    }
+    const auto deadline = Clock::now() + ANSWER_TIMEOUT;
+    std::vector<std::string> seen;
+    const std::string setup = "uci\nsetoption name OwnBook value true\n"
+                              "setoption name BookFile value " +
+                              book + "\nisready\n";
+    if (!engine.write(setup) || !waitFor(engine, "readyok", deadline, &seen)) {
+        std::fprintf(stderr, "morvek-latency: \"%s\" does not answer the UCI handshake\n",
+                     command.c_str());
+        return false;
+    }
+    for (const std::string& line : seen)
+        if (line.find("not loaded") != std::string::npos) {
+            std::fprintf(stderr, "morvek-latency: %s\n", line.c_str());
+            return false;
+        }
+    std::vector<double> times;
+    std::map<std::string, BookTally> tallies;
+    int searched = 0;
+    for (int i = 0; i < repetitions; ++i) {
+        seen.clear();
+        const auto sent = Clock::now();
+        if (!engine.write("position startpos\ngo wtime 60000 btime 60000\n") ||
+            !waitFor(engine, "bestmove", sent + ANSWER_TIMEOUT, &seen)) {
+            std::fprintf(stderr, "morvek-latency: \"%s\" gave no bestmove\n", command.c_str());
+            return false;
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        char move[8] = "";
+        BookTally found;
+        bool fromBook = false;
+        for (const std::string& line : seen)
+            fromBook =
+                fromBook || std::sscanf(line.c_str(), "info string book move %7s weight %u of %u",
+                                        move, &found.weight, &found.total) == 3;
+        if (!fromBook) {
+            ++searched;
+            continue;
+        }
+        BookTally& tally = tallies[move];
+        tally.weight = found.weight;
+        tally.total = found.total;
+        ++tally.played;
+    }
+    engine.write("quit\n");
+    engine.stop(Clock::now() + std::chrono::milliseconds(2000));
+
+    std::sort(times.begin(), times.end());
+    const auto slow = std::count_if(times.begin(), times.end(), [](double t) { return t >= 5.0; });
+    std::printf("%s, book %s\n", command.c_str(), book.c_str());
+    std::printf("go wtime 60000 btime 60000 -> bestmove: %d runs, median %.3f ms, p90 %.3f ms, "
+                "max %.3f ms, %ld at 5 ms or more\n",
+                repetitions, atFraction(times, 0.5), atFraction(times, 0.9), times.back(),
+                static_cast<long>(slow));
+    std::printf("answers without a book move: %d\n", searched);
+    std::printf("%-6s %7s %7s %9s %7s\n", "move", "weight", "share %", "expected", "played");
+    std::vector<std::pair<std::string, BookTally>> rows(tallies.begin(), tallies.end());
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.second.weight > b.second.weight; });
+    for (const auto& [move, tally] : rows) {
+        const double share =
+            tally.total == 0 ? 0.0 : static_cast<double>(tally.weight) / tally.total;
+        std::printf("%-6s %7u %7.2f %9.1f %7d\n", move.c_str(), tally.weight, 100.0 * share,
+                    share * repetitions, tally.played);
+    }
+    return true;
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: morvek-latency [-n REPETITIONS] [ENGINE_COMMAND...]\n"
-                         "Each ENGINE_COMMAND is a shell command line; the default is "
-                         "./build/release/morvek.\n");
+    std::fprintf(stderr,
+                 "usage: morvek-latency [-n REPETITIONS] [--book FILE] [ENGINE_COMMAND...]\n"
+                 "Each ENGINE_COMMAND is a shell command line; the default is "
+                 "./build/release/morvek.\n");
     return 2;
 }
 
@@ -105,11 +198,14 @@ int usage() {
 
 int main(int argc, char** argv) {
     int repetitions = DEFAULT_REPETITIONS;
+    std::string book;
     std::vector<std::string> commands;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) {
             repetitions = std::atoi(argv[++i]);
             if (repetitions <= 0) return usage();
+        } else if (std::strcmp(argv[i], "--book") == 0 && i + 1 < argc) {
+            book = argv[++i];
         } else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
             return usage();
         } else {
@@ -117,6 +213,12 @@ int main(int argc, char** argv) {
         }
     }
     if (commands.empty()) commands.emplace_back("./build/release/morvek");
+    if (!book.empty()) {
+        int failures = 0;
+        for (const std::string& command : commands)
+            if (!measureBook(command, book, repetitions)) ++failures;
+        return failures == 0 ? 0 : 1;
+    }
 
     size_t width = std::strlen("engine");
     for (const std::string& command : commands) width = std::max(width, command.size());
