@@ -9,6 +9,8 @@
 
 constexpr int DEFAULT_MOVE_OVERHEAD_MS = 3000;
 constexpr int MAX_MOVE_OVERHEAD_MS = 10000;
+constexpr int MAX_TABLEBASE_PIECES = 7;
+constexpr int MAX_SYZYGY_PROBE_DEPTH = 100;
 
 // The values the options hold; main thread only.
 struct OptionValues {
@@ -23,6 +25,13 @@ struct OptionValues {
     // 1 once "setoption name Clear Hash" was read; whoever empties the table clears it.
     int clearHash = 0;
     int multiPv = 1; // lines each iteration finds and reports, at the next "go"
+    // Syzygy tables: their folders, loaded at the next "isready" after a change; the depth a
+    // search needs to probe a position of the largest tables' size; whether the fifty-move
+    // rule turns long wins into draws; the most pieces probed. Taken at the next "go".
+    std::string syzygyPath;
+    int syzygyProbeDepth = 1;
+    int syzygy50MoveRule = 1;
+    int syzygyProbeLimit = MAX_TABLEBASE_PIECES;
 };
 
 enum class OptionType { Check, Spin, Button, String };
@@ -49,6 +58,14 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
     {"Threads", OptionType::Spin, 1, 1, MAX_THREADS, &OptionValues::threads},
     {"MultiPV", OptionType::Spin, 1, 1, MAX_MULTI_PV, &OptionValues::multiPv},
     {"Clear Hash", OptionType::Button, 0, 0, 0, &OptionValues::clearHash},
+#ifdef MORVEK_TABLEBASES
+    {"SyzygyPath", OptionType::String, 0, 0, 0, nullptr, &OptionValues::syzygyPath},
+    {"SyzygyProbeDepth", OptionType::Spin, 1, 1, MAX_SYZYGY_PROBE_DEPTH,
+     &OptionValues::syzygyProbeDepth},
+    {"Syzygy50MoveRule", OptionType::Check, 1, 0, 1, &OptionValues::syzygy50MoveRule},
+    {"SyzygyProbeLimit", OptionType::Spin, MAX_TABLEBASE_PIECES, 0, MAX_TABLEBASE_PIECES,
+     &OptionValues::syzygyProbeLimit},
+#endif
 };
 
 // The "option name ..." lines of every option.
