@@ -28,7 +28,7 @@ struct OptionValues {
     // Syzygy tables: their folders, loaded at the next "isready" after a change; the depth a
     // search needs to probe a position of the largest tables' size; whether the fifty-move
     // rule turns long wins into draws; the most pieces probed. Taken at the next "go".
-    std::string syzygyPath;
+    std::string syzygyPath{};
     int syzygyProbeDepth = 1;
     int syzygy50MoveRule = 1;
     int syzygyProbeLimit = MAX_TABLEBASE_PIECES;

@@ -55,9 +55,20 @@ bool historyHasRepeated(const Position& pos) {
 
 #ifdef MORVEK_TABLEBASES
 
+namespace {
+
+struct RankedMove {
+    Move move;
+    int rank;     // the library's: higher is better
+    int distance; // plies to zeroing after the move; 0 when unknown
+};
+
+} // namespace
+
 struct Tablebases::RootScratch {
     TbRootMoves ranked;
     unsigned results[TB_MAX_MOVES];
+    RankedMove moves[MAX_MOVES];
 };
 
 namespace {
@@ -204,13 +215,7 @@ TablebaseRoot Tablebases::rankRootMoves(const Position& pos, bool rule50, Move* 
                                          results) != TB_RESULT_FAILED;
     }
 
-    struct Ranked {
-        Move move;
-        int rank;
-        int distance; // plies to zeroing after the move; 0 when unknown
-    };
-    std::vector<Ranked> list;
-    list.reserve(static_cast<size_t>(count));
+    RankedMove* list = rootScratch_->moves;
     for (int i = 0; i < count; ++i) {
         const unsigned wanted = libraryMove(moves[i]);
         const TbRootMove* found = nullptr;
@@ -222,18 +227,27 @@ TablebaseRoot Tablebases::rankRootMoves(const Position& pos, bool rule50, Move* 
             if ((TB_GET_FROM(results[k]) << 6 | TB_GET_TO(results[k]) |
                  TB_GET_PROMOTES(results[k]) << 12) == wanted)
                 distance = static_cast<int>(TB_GET_DTZ(results[k]));
-        list.push_back({moves[i], found->tbRank, distance});
+        list[i] = {moves[i], found->tbRank, distance};
     }
     int best = list[0].rank;
-    for (const Ranked& r : list) best = std::max(best, r.rank);
-    const auto firstOther = std::stable_partition(
-        list.begin(), list.end(), [best](const Ranked& r) { return r.rank == best; });
-    // a win as fast as it goes, a loss as slowly
-    std::stable_sort(list.begin(), firstOther, [best](const Ranked& x, const Ranked& y) {
+    for (int i = 1; i < count; ++i) best = std::max(best, list[i].rank);
+    // The best-ranked moves to the front, a win as fast as it goes and a loss as slowly; an
+    // insertion sort, stable, needs no memory of its own.
+    auto before = [best](const RankedMove& x, const RankedMove& y) {
+        if ((x.rank == best) != (y.rank == best)) return x.rank == best;
+        if (x.rank != best) return false;
         return best > 0 ? x.distance < y.distance : best < 0 && x.distance > y.distance;
-    });
-    for (int i = 0; i < count; ++i) moves[i] = list[static_cast<size_t>(i)].move;
-    root.keptCount = static_cast<int>(firstOther - list.begin());
+    };
+    for (int i = 1; i < count; ++i) {
+        const RankedMove entry = list[i];
+        int j = i;
+        for (; j > 0 && before(entry, list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = entry;
+    }
+    int keptCount = 0;
+    while (keptCount < count && list[keptCount].rank == best) ++keptCount;
+    for (int i = 0; i < count; ++i) moves[i] = list[i].move;
+    root.keptCount = keptCount;
     // with the fifty-move rule a win beyond it ranks between 1 and 899, and draws
     const int bound = rule50 ? 900 : 1;
     root.score = best >= bound ? TABLEBASE_WIN : best <= -bound ? -TABLEBASE_WIN : 0;

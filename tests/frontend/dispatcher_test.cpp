@@ -258,6 +258,12 @@ std::string summaryOf(const std::string& output) {
     return summary;
 }
 
+// The summary of the "uci" answer: two "id" lines, an "option" line per option, "uciok".
+constexpr const char* UCI_SUMMARY =
+    TABLEBASES_BUILT_IN ? "id id option option option option option option option option option "
+                          "option uciok"
+                        : "id id option option option option option option uciok";
+
 struct GoStep {
     const char* line;
     const char* sent; // summaryOf the lines sent
@@ -295,9 +301,7 @@ const std::vector<GoCase> goCases = {
     {"isready leaves the answer owed",
      {{"go infinite depth 2", "info", 1}, {"isready", "readyok", 1}, {"stop", "bestmove", 0}}},
     {"uci leaves the answer owed",
-     {{"go infinite depth 2", "info", 1},
-      {"uci", "id id option option option option option option uciok", 1},
-      {"stop", "bestmove", 0}}},
+     {{"go infinite depth 2", "info", 1}, {"uci", UCI_SUMMARY, 1}, {"stop", "bestmove", 0}}},
     {"an unknown word leaves the answer owed",
      {{"go infinite depth 2", "info", 1}, {"xyzzy", "", 1}, {"stop", "bestmove", 0}}},
     {"debug leaves the answer owed",

@@ -5,11 +5,15 @@
 #include <string>
 #include <tuple>
 
+#include "search/tablebases.h"
+
 namespace {
 
 auto fieldsOf(const OptionValues& values) {
     return std::make_tuple(values.hashMegabytes, values.ponder, values.moveOverheadMs,
-                           values.threads, values.clearHash, values.multiPv);
+                           values.threads, values.clearHash, values.multiPv, values.syzygyPath,
+                           values.syzygyProbeDepth, values.syzygy50MoveRule,
+                           values.syzygyProbeLimit);
 }
 
 TEST(SendOptionLines, ListsTheOptionsInOrder) {
@@ -23,7 +27,13 @@ TEST(SendOptionLines, ListsTheOptionsInOrder) {
                   std::to_string(MAX_THREADS) +
                   "\n"
                   "option name MultiPV type spin default 1 min 1 max 256\n"
-                  "option name Clear Hash type button\n");
+                  "option name Clear Hash type button\n" +
+                  (TABLEBASES_BUILT_IN
+                       ? "option name SyzygyPath type string default <empty>\n"
+                         "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
+                         "option name Syzygy50MoveRule type check default true\n"
+                         "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
+                       : ""));
 }
 
 struct SetOptionCase {
@@ -82,12 +92,79 @@ const SetOptionCase setOptionCases[] = {
     {{8, 1, 3000, 1, 0, 0}, "name Threads value 2", {8, 1, 3000, 2, 0, 1}},
 };
 
+// The tablebase options exist only in a build with the probing library.
+// {hashMegabytes, ponder, moveOverheadMs, threads, clearHash, multiPv, syzygyPath,
+//  syzygyProbeDepth, syzygy50MoveRule, syzygyProbeLimit}
+const SetOptionCase tablebaseCases[] = {
+    {{8, 1, 3000, 1, 0, 1},
+     "name SyzygyPath value /tables/345",
+     {8, 1, 3000, 1, 0, 1, "/tables/345"}},
+    // the rest of the line, blanks and separators included
+    {{8, 1, 3000, 1, 0, 1},
+     "name SyzygyPath value /my tables/3:/t/5",
+     {8, 1, 3000, 1, 0, 1, "/my tables/3:/t/5"}},
+    {{8, 1, 3000, 1, 0, 1},
+     "name SyzygyPath value C:\\tb;D:\\tb",
+     {8, 1, 3000, 1, 0, 1, "C:\\tb;D:\\tb"}},
+    {{8, 1, 3000, 1, 0, 1, "/t"}, "name SyzygyPath value <empty>", {8, 1, 3000, 1, 0, 1, ""}},
+    {{8, 1, 3000, 1, 0, 1, "/t"}, "name SyzygyPath value", {8, 1, 3000, 1, 0, 1, ""}},
+    {{8, 1, 3000, 1, 0, 1, "/t"}, "name syzygypath value /u", {8, 1, 3000, 1, 0, 1, "/t"}},
+    {{8, 1, 3000, 1, 0, 1, "", 1}, "name SyzygyProbeDepth value 12", {8, 1, 3000, 1, 0, 1, "", 12}},
+    {{8, 1, 3000, 1, 0, 1, "", 5}, "name SyzygyProbeDepth value 0", {8, 1, 3000, 1, 0, 1, "", 1}},
+    {{8, 1, 3000, 1, 0, 1, "", 5},
+     "name SyzygyProbeDepth value 101",
+     {8, 1, 3000, 1, 0, 1, "", 100}},
+    {{8, 1, 3000, 1, 0, 1, "", 1, 1},
+     "name Syzygy50MoveRule value false",
+     {8, 1, 3000, 1, 0, 1, "", 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, "", 1, 0},
+     "name Syzygy50MoveRule value TRUE",
+     {8, 1, 3000, 1, 0, 1, "", 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, "", 1, 1},
+     "name Syzygy50MoveRule value maybe",
+     {8, 1, 3000, 1, 0, 1, "", 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, "", 1, 1, 7},
+     "name SyzygyProbeLimit value 5",
+     {8, 1, 3000, 1, 0, 1, "", 1, 1, 5}},
+    {{8, 1, 3000, 1, 0, 1, "", 1, 1, 7},
+     "name SyzygyProbeLimit value 0",
+     {8, 1, 3000, 1, 0, 1, "", 1, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, "", 1, 1, 5},
+     "name SyzygyProbeLimit value 9",
+     {8, 1, 3000, 1, 0, 1, "", 1, 1, 7}},
+    {{8, 1, 3000, 1, 0, 1, "", 1, 1, 5},
+     "name SyzygyProbeLimit value -1",
+     {8, 1, 3000, 1, 0, 1, "", 1, 1, 0}},
+    // a spin is set by its own name only
+    {{8, 1, 3000, 1, 0, 1, "", 3, 1, 7},
+     "name SyzygyProbe value 5",
+     {8, 1, 3000, 1, 0, 1, "", 3, 1, 7}},
+};
+
 TEST(ApplySetOption, SetsTheNamedOptionWithinItsRange) {
     for (const SetOptionCase& c : setOptionCases) {
         OptionValues values = c.before;
         applySetOption(c.argument, values);
         EXPECT_EQ(fieldsOf(values), fieldsOf(c.after)) << c.argument;
     }
+}
+
+TEST(ApplySetOption, SetsTheTablebaseOptions) {
+    if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
+    for (const SetOptionCase& c : tablebaseCases) {
+        OptionValues values = c.before;
+        applySetOption(c.argument, values);
+        EXPECT_EQ(fieldsOf(values), fieldsOf(c.after)) << c.argument;
+    }
+}
+
+TEST(ApplySetOption, WithoutTheLibraryTheTablebaseOptionsDoNotExist) {
+    if (TABLEBASES_BUILT_IN) GTEST_SKIP() << "built with the tablebase library";
+    OptionValues values;
+    applySetOption("name SyzygyPath value /t", values);
+    applySetOption("name SyzygyProbeLimit value 3", values);
+    EXPECT_EQ(values.syzygyPath, "");
+    EXPECT_EQ(values.syzygyProbeLimit, 7);
 }
 
 } // namespace

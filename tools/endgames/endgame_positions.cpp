@@ -2,7 +2,8 @@
 // pieces placed at random for a material drawn from a list, kept when the position is legal
 // and, with --quiet, has no capture and no check; with tables loaded, kept only when the
 // tables give the side to move the wanted result (a win within the fifty-move rule, or a
-// draw under it).
+// draw under it), and with --critical only when some move of the side to move gives that
+// result away.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/make_move.h"
 #include "board/move_generation.h"
 #include "board/position_setup.h"
 #include "search/tablebases.h"
@@ -25,6 +27,7 @@ struct Settings {
     std::string want = "any";
     unsigned seed = 1;
     bool quiet = false;
+    bool critical = false;
 };
 
 std::vector<std::string> splitCommas(const std::string& text) {
@@ -41,7 +44,7 @@ std::vector<std::string> splitCommas(const std::string& text) {
 void usage() {
     std::fprintf(stderr,
                  "usage: morvek-endgames --materials KRvK,KQvKR,... [--count N] [--seed S]\n"
-                 "                       [--quiet] [--path SYZYGYPATH --want win|draw]\n");
+                 "                       [--quiet] [--path SYZYGYPATH --want win|draw [--critical]]\n");
     std::exit(2);
 }
 
@@ -101,7 +104,17 @@ bool wanted(Position& pos, const Settings& settings, const Tablebases& tables) {
     }
     if (settings.want == "any") return true;
     const WdlResult result = tables.probeWdl(pos, true);
-    return settings.want == "win" ? result == WdlResult::Win : result == WdlResult::Draw;
+    if (result != (settings.want == "win" ? WdlResult::Win : WdlResult::Draw)) return false;
+    if (!settings.critical) return true;
+    // some move gives the result away: after it the other side wins, or no longer loses
+    for (int i = 0; i < legal.count; ++i) {
+        pos.stackTop->move = legal.moves[i];
+        makeMove(pos, pos.stackTop);
+        const WdlResult after = tables.probeWdl(pos, true);
+        unmakeMove(pos, pos.stackTop);
+        if (after == (settings.want == "win" ? WdlResult::Draw : WdlResult::Win)) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -110,8 +123,8 @@ int main(int argc, char** argv) {
     Settings settings;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--quiet") {
-            settings.quiet = true;
+        if (arg == "--quiet" || arg == "--critical") {
+            (arg == "--quiet" ? settings.quiet : settings.critical) = true;
             continue;
         }
         if (i + 1 >= argc) usage();
