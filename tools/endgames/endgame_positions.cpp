@@ -42,9 +42,10 @@ std::vector<std::string> splitCommas(const std::string& text) {
 }
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: morvek-endgames --materials KRvK,KQvKR,... [--count N] [--seed S]\n"
-                 "                       [--quiet] [--path SYZYGYPATH --want win|draw [--critical]]\n");
+    std::fprintf(
+        stderr,
+        "usage: morvek-endgames --materials KRvK,KQvKR,... [--count N] [--seed S]\n"
+        "                       [--quiet] [--path SYZYGYPATH --want win|draw [--critical]]\n");
     std::exit(2);
 }
 
