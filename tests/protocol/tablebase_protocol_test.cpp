@@ -3,6 +3,7 @@
 // the tablebase library (it offers no SyzygyPath).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -104,7 +105,9 @@ TEST(TablebaseProtocol, ABadPathIsReportedAndTheEngineGoesOnWithout) {
         EngineProcess engine;
         if (!startWithTables(engine)) GTEST_SKIP() << "the engine offers no tablebase options";
         engine.send("setoption name SyzygyPath value " + c.path);
-        const std::vector<std::string> answer = readyAnswer(engine);
+        // a Windows engine joins a folder and a file name with a backslash
+        std::vector<std::string> answer = readyAnswer(engine);
+        for (std::string& line : answer) std::replace(line.begin(), line.end(), '\\', '/');
         ASSERT_GE(answer.size(), c.lines.size()) << c.path;
         EXPECT_EQ(std::vector<std::string>(answer.end() - static_cast<long>(c.lines.size()),
                                            answer.end()),
