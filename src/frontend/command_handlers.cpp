@@ -1,5 +1,6 @@
 #include "frontend/command_handlers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ void handleIsReady() {
     Engine& engine = theEngine();
     engine.table.resize(engine.options.hashMegabytes);
     loadBookWhenSet(engine);
+    // Tables load here, before "readyok" and never during a search: the reader answers an
+    // "isready" that arrives during one itself.
+    if (engine.options.syzygyPath != engine.tablebases.loadedPath())
+        for (const std::string& line : engine.tablebases.load(engine.options.syzygyPath))
+            sendToGui("info string %s", line.c_str());
 }
 
 void handlePosition(const char* argumentText) {
@@ -102,6 +108,10 @@ void handleGo() {
     parseSearchMoves(commandSlot.argumentText, search.pos, limits);
     limits.threads = engine.options.threads;
     limits.multiPv = engine.options.multiPv;
+    const OptionValues& options = engine.options;
+    limits.tablebasePieces = std::min(engine.tablebases.largestPieces(), options.syzygyProbeLimit);
+    limits.tablebaseProbeDepth = options.syzygyProbeDepth;
+    limits.tablebaseRule50 = options.syzygy50MoveRule;
     runSearch(search, &engine.helpers, limits, searchStarted);
     searchRunning.store(0, std::memory_order_release);
 }

@@ -12,12 +12,14 @@
 #include "search/helper_threads.h"
 #include "search/search.h"
 #include "search/shared_state.h"
+#include "search/tablebases.h"
 #include "search/trans_table.h"
 
 struct Engine {
     TransTable table;
+    Tablebases tablebases;
     // The flags in it are the reader thread's way into a running search.
-    SearchShared shared{table};
+    SearchShared shared{table, &tablebases};
     std::unique_ptr<Search> search = std::make_unique<Search>(shared);
     HelperPool helpers{shared};
     UciReports reports; // the search's reports as "info" lines

@@ -9,6 +9,8 @@
 
 constexpr int DEFAULT_MOVE_OVERHEAD_MS = 3000;
 constexpr int MAX_MOVE_OVERHEAD_MS = 10000;
+constexpr int MAX_TABLEBASE_PIECES = 7;
+constexpr int MAX_SYZYGY_PROBE_DEPTH = 100;
 
 // The values the options hold; main thread only.
 struct OptionValues {
@@ -27,6 +29,13 @@ struct OptionValues {
     // The book file, loaded at the next "isready" after bookFileSet became 1; "" for none.
     std::string bookFile{};
     int bookFileSet = 0;
+    // Syzygy tables: their folders, loaded at the next "isready" after a change; the depth a
+    // search needs to probe a position of the largest tables' size; whether the fifty-move
+    // rule turns long wins into draws; the most pieces probed. Taken at the next "go".
+    std::string syzygyPath{};
+    int syzygyProbeDepth = 1;
+    int syzygy50MoveRule = 1;
+    int syzygyProbeLimit = MAX_TABLEBASE_PIECES;
 };
 
 enum class OptionType { Check, Spin, Button, String };
@@ -55,6 +64,14 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
     {"Clear Hash", OptionType::Button, 0, 0, 0, &OptionValues::clearHash},
     {"OwnBook", OptionType::Check, 0, 0, 1, &OptionValues::ownBook},
     {"BookFile", OptionType::String, 0, 0, 0, &OptionValues::bookFileSet, &OptionValues::bookFile},
+#ifdef MORVEK_TABLEBASES
+    {"SyzygyPath", OptionType::String, 0, 0, 0, nullptr, &OptionValues::syzygyPath},
+    {"SyzygyProbeDepth", OptionType::Spin, 1, 1, MAX_SYZYGY_PROBE_DEPTH,
+     &OptionValues::syzygyProbeDepth},
+    {"Syzygy50MoveRule", OptionType::Check, 1, 0, 1, &OptionValues::syzygy50MoveRule},
+    {"SyzygyProbeLimit", OptionType::Spin, MAX_TABLEBASE_PIECES, 0, MAX_TABLEBASE_PIECES,
+     &OptionValues::syzygyProbeLimit},
+#endif
 };
 
 // The "option name ..." lines of every option.

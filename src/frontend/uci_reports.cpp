@@ -24,9 +24,14 @@ void sendInfoLine(const IterationReport& report) {
     }
     char number[32] = "";
     if (report.multiPv > 0) std::snprintf(number, sizeof number, " multipv %d", report.multiPv);
-    sendToGui("info depth %d seldepth %d%s score %s%s time %u nodes %lld nps %lld%s", report.depth,
-              report.selDepth, number, score, bound, report.timeMs,
-              static_cast<long long>(report.nodes), static_cast<long long>(nps), line.c_str());
+    char hits[32] = "";
+    if (report.tablebasesLoaded)
+        std::snprintf(hits, sizeof hits, " tbhits %lld",
+                      static_cast<long long>(report.tablebaseHits));
+    sendToGui("info depth %d seldepth %d%s score %s%s time %u nodes %lld nps %lld%s%s",
+              report.depth, report.selDepth, number, score, bound, report.timeMs,
+              static_cast<long long>(report.nodes), static_cast<long long>(nps), hits,
+              line.c_str());
 }
 
 void sendProgressLine(const ProgressReport& report) {

@@ -14,6 +14,7 @@
 #include "search/busy_moves.h"
 #include "search/killers.h"
 #include "search/move_lookup.h"
+#include "search/tablebases.h"
 #include "search/trans_table.h"
 
 namespace {
@@ -159,6 +160,25 @@ inline void generateUpTo(const Position& pos, MoveList& list, LazyMoves& lazy, b
     }
 }
 
+// The tables' value of a node that a capture or pawn move has just reached (so that its
+// fifty-move count is zero), when they show it won or lost; a draw goes on to be searched.
+[[gnu::noinline]] bool probeTablebases(Search& s, int depth, int& score) {
+    const Position& pos = s.pos;
+    const SearchShared& shared = s.shared;
+    const SearchLimits& limits = shared.limits;
+    const Move previous = (pos.stackTop - 1)->move;
+    if ((previous & MOVE_TACTICAL_BITS) == 0 && movedPiece(previous) != PAWN) return false;
+    if (pos.pieceTotal == limits.tablebasePieces && depth < limits.tablebaseProbeDepth)
+        return false;
+    if (shared.tablebases == nullptr || hasCastlingRight(pos)) return false;
+    const WdlResult wdl = shared.tablebases->probeWdl(pos, limits.tablebaseRule50 != 0);
+    if (wdl == WdlResult::Failed) return false;
+    s.shared.tablebaseHits.fetch_add(1, std::memory_order_relaxed);
+    if (wdl == WdlResult::Draw) return false;
+    score = wdl == WdlResult::Win ? TABLEBASE_WIN - s.ply : s.ply - TABLEBASE_WIN;
+    return true;
+}
+
 } // namespace
 
 int standPat(const Position& pos, int alpha, int beta, int balance) {
@@ -294,6 +314,13 @@ int searchNode(Search& s, int alpha, int beta, int depth, int balance, Move* par
         if (frame.best > alpha) alpha = frame.best;
     } else {
         if (s.table.probe(pos.keys, alpha, beta, depth, frame.best)) return frame.best;
+        int tableScore;
+        if (pos.pieceTotal <= s.shared.limits.tablebasePieces &&
+            probeTablebases(s, depth, tableScore)) {
+            s.table.store(pos.keys, alpha, beta, depth, tableScore, NO_MOVE);
+            parentLine[s.ply] = NO_MOVE;
+            return std::clamp(tableScore, alpha, beta);
+        }
         frame.best = static_cast<int16_t>(-MATE_SCORE + s.ply);
     }
 

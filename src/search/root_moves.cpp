@@ -49,6 +49,36 @@ void generateRootMoves(Search& s) {
     }
 }
 
+void keepOnlyRootMoves(Search& s, const Move* moves, int count) {
+    RootMove kept[MAX_MOVES];
+    int keptCount = 0;
+    for (int k = 0; k < count; ++k)
+        for (int i = 0; i < s.rootMoveCount; ++i)
+            if (s.rootMoves[i].move == moves[k]) kept[keptCount++] = s.rootMoves[i];
+    if (keptCount == 0) return;
+    std::copy(kept, kept + keptCount, s.rootMoves);
+    s.rootMoveCount = keptCount;
+}
+
+void rankRootByTablebases(Search& s) {
+    SearchShared& shared = s.shared;
+    shared.rootInTablebase = false;
+    const SearchLimits& limits = shared.limits;
+    if (limits.tablebasePieces == 0 || shared.tablebases == nullptr || s.rootMoveCount == 0 ||
+        s.pos.pieceTotal > limits.tablebasePieces)
+        return;
+    Move* moves = shared.tablebaseRootMoves;
+    for (int i = 0; i < s.rootMoveCount; ++i) moves[i] = s.rootMoves[i].move;
+    const TablebaseRoot root = shared.tablebases->rankRootMoves(s.pos, limits.tablebaseRule50 != 0,
+                                                                moves, s.rootMoveCount);
+    if (root.keptCount == 0) return;
+    shared.tablebaseHits.fetch_add(s.rootMoveCount, std::memory_order_relaxed);
+    shared.rootInTablebase = true;
+    shared.tablebaseRootScore = root.score;
+    shared.tablebaseRootMoveCount = root.keptCount;
+    keepOnlyRootMoves(s, moves, root.keptCount);
+}
+
 void sortRootMoves(Search& s, int first, int last) {
     RootMove* rootMoves = s.rootMoves;
     int bound = last;

@@ -11,6 +11,8 @@ void startSearchCount(Search& s, const SearchLimits& limits) {
     s.nodeCount = NodeCount{0, 0};
     s.nextProgressMs = PROGRESS_INTERVAL_MS;
     shared.helperNodes.store(0, std::memory_order_relaxed);
+    shared.tablebaseHits.store(0, std::memory_order_relaxed);
+    shared.rootInTablebase = false;
     shared.deepestCompletedDepth.store(0, std::memory_order_relaxed);
 }
 

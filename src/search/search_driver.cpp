@@ -307,6 +307,9 @@ int deepen(Search& s, int firstDepth, bool decides) {
 void helperSearch(Search& s, int index) {
     s.nodeCount = NodeCount{0, 0};
     prepareRoot(s);
+    const SearchShared& shared = s.shared;
+    if (shared.rootInTablebase)
+        keepOnlyRootMoves(s, shared.tablebaseRootMoves, shared.tablebaseRootMoveCount);
     s.reportedRoot = &s.rootMoves[0];
     if (s.rootMoveCount > 0) deepen(s, 1 + (index + 1) % 2, false);
 }
@@ -317,6 +320,7 @@ void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, vo
     startSearchCount(main, limits);
     main.table.startGeneration(); // before any helper writes an entry
     prepareRoot(main);
+    rankRootByTablebases(main);
     // the answer exists before the reader can be asked for it
     showReportedRoot(main, &main.rootMoves[0]);
     if (started != nullptr) started();

@@ -21,4 +21,10 @@ struct SearchLimits {
     // "searchmoves": the root searches only these legal moves; all moves when none is given.
     int searchMoveCount;
     Move searchMoves[MAX_MOVES];
+    // Syzygy tables: positions of at most this many pieces are probed, 0 for none (no table
+    // loaded); positions of exactly that many only at a remaining depth of probeDepth or more.
+    // With rule50 the fifty-move rule turns wins and losses beyond it into draws.
+    int tablebasePieces;
+    int tablebaseProbeDepth;
+    int tablebaseRule50;
 };

@@ -15,9 +15,20 @@ static IterationReport lineReport(const Search& s, const RootMove* reported, Sco
     IterationReport report{};
     report.depth = s.iterationDepth;
     report.selDepth = s.selDepth;
-    report.score = shownScore(reported != nullptr ? reported->score : 0);
+    int score = reported != nullptr ? reported->score : 0;
+    const SearchShared& shared = s.shared;
+    // A root the tables rank shows their value unless the search has found a mate; that value
+    // is exact, whichever side of the window the search fell on.
+    if (shared.rootInTablebase && !isMateScore(score)) {
+        score = shared.tablebaseRootScore;
+        bound = ScoreBound::Exact;
+    }
+    report.score = shownScore(score);
     report.bound = bound;
     report.nodes = s.searchedNodes();
+    report.tablebasesLoaded =
+        shared.tablebases != nullptr && shared.tablebases->largestPieces() > 0;
+    report.tablebaseHits = shared.tablebaseHits.load(std::memory_order_relaxed);
     report.timeMs = searchElapsedMs(s.shared);
     if (reported != nullptr)
         while (report.lineLength < SHOWN_LINE_MOVES &&

@@ -30,6 +30,8 @@ struct IterationReport {
     ShownScore score;
     ScoreBound bound;
     int64_t nodes;
+    bool tablebasesLoaded; // tablebaseHits is shown only then
+    int64_t tablebaseHits;
     uint32_t timeMs;
     int lineLength;
     Move line[SHOWN_LINE_MOVES];

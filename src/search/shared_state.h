@@ -14,6 +14,7 @@
 #include "search/busy_moves.h"
 #include "search/scores.h"
 #include "search/search_limits.h"
+#include "search/tablebases.h"
 #include "search/trans_table.h"
 
 // The deepest iteration a helper has completed in the current search: its best move's score
@@ -25,7 +26,8 @@ struct HelperResult {
 };
 
 struct SearchShared {
-    explicit SearchShared(TransTable& transTable) : table(transTable) {}
+    explicit SearchShared(TransTable& transTable, const Tablebases* tables = nullptr)
+        : table(transTable), tablebases(tables) {}
     SearchShared(const SearchShared&) = delete;
     SearchShared& operator=(const SearchShared&) = delete;
 
@@ -33,6 +35,9 @@ struct SearchShared {
     // and cleared by its owner between searches only; its generation advanced by the main
     // thread as a search starts, before helpers start.
     TransTable& table;
+    // Loaded by their owner between searches only; probed by every searching thread. Null
+    // where no tables can be loaded (bench, most tests).
+    const Tablebases* tablebases;
     // Marked and cleared by every searching thread, only while deferBusyMoves.
     BusyMoves busyMoves;
 
@@ -40,6 +45,12 @@ struct SearchShared {
     SearchLimits limits{};
     uint32_t startTick = 0;      // tick count when the search started
     bool deferBusyMoves = false; // the search has helpers; cleared after they have ended
+    // The tables' verdict on the root, when they rank its moves: the moves of the best rank
+    // (the only ones searched) and the root's value, shown unless the search finds a mate.
+    bool rootInTablebase = false;
+    int tablebaseRootScore = 0;
+    int tablebaseRootMoveCount = 0;
+    Move tablebaseRootMoves[MAX_MOVES];
 
     // No clock test while 1: stored by the main thread at the start (0 for a "go" answered
     // from the book, which runs no search), cleared by the reader on "ponderhit".
@@ -54,6 +65,8 @@ struct SearchShared {
     // Nodes the helpers have counted in the current search, added by them in steps of 4096 as
     // they go and the rest when they finish; 0 with one thread.
     std::atomic<int64_t> helperNodes{0};
+    // Successful table probes of every thread in the current search.
+    std::atomic<int64_t> tablebaseHits{0};
     // The deepest iteration any thread has completed in the current search; raised by every
     // searching thread, only ever upwards. A depth-limited search ends once it reaches the
     // limit, whichever thread gets there first, and no thread starts an iteration it does not

@@ -8,6 +8,7 @@
 #include "frontend/engine.h"
 #include "frontend/frontend_state.h"
 #include "search/helper_threads.h"
+#include "search/tablebases.h"
 #include "search/trans_table.h"
 
 namespace {
@@ -44,7 +45,13 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
                   "option name MultiPV type spin default 1 min 1 max 256\n"
                   "option name Clear Hash type button\n"
                   "option name OwnBook type check default false\n"
-                  "option name BookFile type string default <empty>\n");
+                  "option name BookFile type string default <empty>\n" +
+                  (TABLEBASES_BUILT_IN
+                       ? "option name SyzygyPath type string default <empty>\n"
+                         "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
+                         "option name Syzygy50MoveRule type check default true\n"
+                         "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
+                       : ""));
     // the values now are the defaults just shown
     EXPECT_EQ(options.hashMegabytes, 1);
     EXPECT_EQ(options.ponder, 1);
@@ -67,6 +74,33 @@ TEST(HandleIsReady, BuildsTheTableOnlyOnceTheOptionIsSet) {
     handleQuit();
     EXPECT_EQ(engine.table.entryCount(), 0u);
     EXPECT_EQ(engine.table.entryFor(0), nullptr);
+}
+
+TEST(HandleIsReady, LoadsTheTablesOnceAfterTheirPathChanges) {
+    if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
+    Engine& engine = theEngine();
+    const std::string tables = std::string(MORVEK_TEST_DATA) + "/syzygy";
+    const struct {
+        std::string path;
+        std::string output;
+        int largest;
+    } steps[] = {
+        {"", "", 0},
+        {tables, "info string found 5 tablebases with up to 4 pieces\n", 4},
+        {tables, "", 4}, // unchanged: not loaded again
+        {"", "", 0},     // emptied: unloaded without a word
+        {tables, "info string found 5 tablebases with up to 4 pieces\n", 4},
+    };
+    for (const auto& step : steps) {
+        engine.options.syzygyPath = step.path;
+        testing::internal::CaptureStdout();
+        handleIsReady();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), step.output) << step.path;
+        EXPECT_EQ(engine.tablebases.largestPieces(), step.largest) << step.path;
+    }
+    engine.options.syzygyPath = "";
+    handleIsReady();
+    engine.table.release();
 }
 
 TEST(HandleUciNewGame, KeepsTheTable) {

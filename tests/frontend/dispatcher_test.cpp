@@ -28,6 +28,7 @@
 #include "frontend/command_handlers.h"
 #include "frontend/engine.h"
 #include "frontend/engine_main.h"
+#include "frontend/engine_options.h"
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
 #include "frontend/input_reader.h"
@@ -258,6 +259,13 @@ std::string summaryOf(const std::string& output) {
     return summary;
 }
 
+// The summary of the "uci" answer: two "id" lines, an "option" line per option, "uciok".
+const std::string UCI_SUMMARY = [] {
+    std::string summary = "id id ";
+    for (size_t i = 0; i < std::size(ENGINE_OPTIONS); ++i) summary += "option ";
+    return summary + "uciok";
+}();
+
 struct GoStep {
     const char* line;
     const char* sent; // summaryOf the lines sent
@@ -296,7 +304,7 @@ const std::vector<GoCase> goCases = {
      {{"go infinite depth 2", "info", 1}, {"isready", "readyok", 1}, {"stop", "bestmove", 0}}},
     {"uci leaves the answer owed",
      {{"go infinite depth 2", "info", 1},
-      {"uci", "id id option option option option option option option option uciok", 1},
+      {"uci", UCI_SUMMARY.c_str(), 1},
       {"stop", "bestmove", 0}}},
     {"an unknown word leaves the answer owed",
      {{"go infinite depth 2", "info", 1}, {"xyzzy", "", 1}, {"stop", "bestmove", 0}}},

@@ -5,12 +5,16 @@
 #include <string>
 #include <tuple>
 
+#include "search/tablebases.h"
+
 namespace {
 
 auto fieldsOf(const OptionValues& values) {
     return std::make_tuple(values.hashMegabytes, values.ponder, values.moveOverheadMs,
                            values.threads, values.clearHash, values.multiPv, values.ownBook,
-                           values.bookFile, values.bookFileSet);
+                           values.bookFile, values.bookFileSet, values.syzygyPath,
+                           values.syzygyProbeDepth, values.syzygy50MoveRule,
+                           values.syzygyProbeLimit);
 }
 
 TEST(SendOptionLines, ListsTheOptionsInOrder) {
@@ -26,7 +30,13 @@ TEST(SendOptionLines, ListsTheOptionsInOrder) {
                   "option name MultiPV type spin default 1 min 1 max 256\n"
                   "option name Clear Hash type button\n"
                   "option name OwnBook type check default false\n"
-                  "option name BookFile type string default <empty>\n");
+                  "option name BookFile type string default <empty>\n" +
+                  (TABLEBASES_BUILT_IN
+                       ? "option name SyzygyPath type string default <empty>\n"
+                         "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
+                         "option name Syzygy50MoveRule type check default true\n"
+                         "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
+                       : ""));
 }
 
 struct SetOptionCase {
@@ -116,12 +126,83 @@ const SetOptionCase setOptionCases[] = {
      {8, 1, 3000, 1, 0, 1, 0, "book.bin", 0}},
 };
 
+// The tablebase options exist only in a build with the probing library.
+const SetOptionCase tablebaseCases[] = {
+    {{.hashMegabytes = 8},
+     "name SyzygyPath value /tables/345",
+     {.hashMegabytes = 8, .syzygyPath = "/tables/345"}},
+    // the rest of the line, blanks and separators included
+    {{.hashMegabytes = 8},
+     "name SyzygyPath value /my tables/3:/t/5",
+     {.hashMegabytes = 8, .syzygyPath = "/my tables/3:/t/5"}},
+    {{.hashMegabytes = 8},
+     "name SyzygyPath value C:\\tb;D:\\tb",
+     {.hashMegabytes = 8, .syzygyPath = "C:\\tb;D:\\tb"}},
+    {{.hashMegabytes = 8, .syzygyPath = "/t"},
+     "name SyzygyPath value <empty>",
+     {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8, .syzygyPath = "/t"}, "name SyzygyPath value", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8, .syzygyPath = "/t"},
+     "name syzygypath value /u",
+     {.hashMegabytes = 8, .syzygyPath = "/t"}},
+    {{.hashMegabytes = 8},
+     "name SyzygyProbeDepth value 12",
+     {.hashMegabytes = 8, .syzygyProbeDepth = 12}},
+    {{.hashMegabytes = 8, .syzygyProbeDepth = 5},
+     "name SyzygyProbeDepth value 0",
+     {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8, .syzygyProbeDepth = 5},
+     "name SyzygyProbeDepth value 101",
+     {.hashMegabytes = 8, .syzygyProbeDepth = 100}},
+    {{.hashMegabytes = 8},
+     "name Syzygy50MoveRule value false",
+     {.hashMegabytes = 8, .syzygy50MoveRule = 0}},
+    {{.hashMegabytes = 8, .syzygy50MoveRule = 0},
+     "name Syzygy50MoveRule value TRUE",
+     {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8}, "name Syzygy50MoveRule value maybe", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8},
+     "name SyzygyProbeLimit value 5",
+     {.hashMegabytes = 8, .syzygyProbeLimit = 5}},
+    {{.hashMegabytes = 8},
+     "name SyzygyProbeLimit value 0",
+     {.hashMegabytes = 8, .syzygyProbeLimit = 0}},
+    {{.hashMegabytes = 8, .syzygyProbeLimit = 5},
+     "name SyzygyProbeLimit value 9",
+     {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8, .syzygyProbeLimit = 5},
+     "name SyzygyProbeLimit value -1",
+     {.hashMegabytes = 8, .syzygyProbeLimit = 0}},
+    // a spin is set by its own name only
+    {{.hashMegabytes = 8, .syzygyProbeDepth = 3},
+     "name SyzygyProbe value 5",
+     {.hashMegabytes = 8, .syzygyProbeDepth = 3}},
+};
+
 TEST(ApplySetOption, SetsTheNamedOptionWithinItsRange) {
     for (const SetOptionCase& c : setOptionCases) {
         OptionValues values = c.before;
         applySetOption(c.argument, values);
         EXPECT_EQ(fieldsOf(values), fieldsOf(c.after)) << c.argument;
     }
+}
+
+TEST(ApplySetOption, SetsTheTablebaseOptions) {
+    if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
+    for (const SetOptionCase& c : tablebaseCases) {
+        OptionValues values = c.before;
+        applySetOption(c.argument, values);
+        EXPECT_EQ(fieldsOf(values), fieldsOf(c.after)) << c.argument;
+    }
+}
+
+TEST(ApplySetOption, WithoutTheLibraryTheTablebaseOptionsDoNotExist) {
+    if (TABLEBASES_BUILT_IN) GTEST_SKIP() << "built with the tablebase library";
+    OptionValues values;
+    applySetOption("name SyzygyPath value /t", values);
+    applySetOption("name SyzygyProbeLimit value 3", values);
+    EXPECT_EQ(values.syzygyPath, "");
+    EXPECT_EQ(values.syzygyProbeLimit, 7);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int TIMEOUT_MS = 10000; // generous: sanitizer builds on a busy machine
 
-const std::vector<std::string> uciAnswer = {
+const std::vector<std::string> uciAnswerWithoutTables = {
     "id name Morvek 4.25",
     "id author Vendrakel",
     "option name Hash type spin default 1 min 1 max 1024",
@@ -29,6 +30,23 @@ const std::vector<std::string> uciAnswer = {
     "option name BookFile type string default <empty>",
     "uciok",
 };
+
+// A build with the tablebase library (whichever binary runs, a Windows one too) offers its
+// four options behind the others.
+const std::vector<std::string> TABLEBASE_OPTIONS = {
+    "option name SyzygyPath type string default <empty>",
+    "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
+    "option name Syzygy50MoveRule type check default true",
+    "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
+};
+
+// The answer to expect, judged by whether the engine announced the tablebase options at all.
+std::vector<std::string> uciAnswerFor(const std::vector<std::string>& seen) {
+    std::vector<std::string> expected = uciAnswerWithoutTables;
+    if (std::find(seen.begin(), seen.end(), TABLEBASE_OPTIONS[0]) != seen.end())
+        expected.insert(expected.end() - 1, TABLEBASE_OPTIONS.begin(), TABLEBASE_OPTIONS.end());
+    return expected;
+}
 
 // The Threads line names the build's own maximum: 64, or 16 in a 32-bit build.
 std::vector<std::string> withThreadMaximumAsN(std::vector<std::string> lines) {
@@ -50,7 +68,7 @@ TEST(UciBasics, UciAndIsReadyAreAnsweredInOrder) {
     engine.send("isready");
     std::vector<std::string> seen;
     ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT_MS, &seen));
-    std::vector<std::string> expected = uciAnswer;
+    std::vector<std::string> expected = uciAnswerFor(seen);
     expected.push_back("readyok");
     EXPECT_EQ(withThreadMaximumAsN(seen), expected);
     engine.send("quit");
@@ -64,7 +82,7 @@ TEST(UciBasics, CommandWordsIgnoreCaseAndUnknownWordsAreDropped) {
     engine.send("IsReady");
     std::vector<std::string> seen;
     ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT_MS, &seen));
-    std::vector<std::string> expected = uciAnswer;
+    std::vector<std::string> expected = uciAnswerFor(seen);
     expected.push_back("readyok");
     EXPECT_EQ(withThreadMaximumAsN(seen), expected);
 }
@@ -93,9 +111,10 @@ TEST(UciBasics, PipedScriptsRunToTheEndWithOrWithoutQuit) {
         EngineProcess engine;
         engine.sendRaw(script);
         engine.closeInput();
-        std::vector<std::string> expected = uciAnswer;
+        const std::vector<std::string> seen = allOutput(engine);
+        std::vector<std::string> expected = uciAnswerFor(seen);
         expected.push_back("readyok");
-        EXPECT_EQ(withThreadMaximumAsN(allOutput(engine)), expected) << script;
+        EXPECT_EQ(withThreadMaximumAsN(seen), expected) << script;
         EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0) << script;
     }
 }
