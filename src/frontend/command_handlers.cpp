@@ -6,6 +6,7 @@
 #include "frontend/engine.h"
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
+#include "frontend/strength.h"
 #include "frontend/time_control.h"
 #include "search/search_driver.h"
 #include "support/version.h"
@@ -57,6 +58,8 @@ void handleGo() {
     parseSearchMoves(commandSlot.argumentText, search.pos, limits);
     limits.threads = engine.options.threads;
     limits.multiPv = engine.options.multiPv;
+    if (engine.options.limitStrength != 0)
+        limitStrength(engine.options.elo, engine.random.next(), limits);
     runSearch(search, &engine.helpers, limits, searchStarted);
     searchRunning.store(0, std::memory_order_release);
 }

@@ -11,6 +11,7 @@
 #include "search/search.h"
 #include "search/shared_state.h"
 #include "search/trans_table.h"
+#include "support/random_source.h"
 
 struct Engine {
     TransTable table;
@@ -22,6 +23,9 @@ struct Engine {
     // Main thread only: the position "position" sets up, which "go" searches.
     Position position;
     OptionValues options;
+    // Main thread: the draws that pick among lines below full strength, different in every
+    // process so that a game is not replayed move for move.
+    RandomSource random{processSeed()};
 };
 
 // The process's one engine, made at the first call. Never destroyed: the reader thread may

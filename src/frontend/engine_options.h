@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frontend/strength.h"
 #include "search/helper_threads.h"
 #include "search/trans_table.h"
 
@@ -22,7 +23,9 @@ struct OptionValues {
     int threads = 1; // searching threads at the next "go"
     // 1 once "setoption name Clear Hash" was read; whoever empties the table clears it.
     int clearHash = 0;
-    int multiPv = 1; // lines each iteration finds and reports, at the next "go"
+    int multiPv = 1;       // lines each iteration finds and reports, at the next "go"
+    int limitStrength = 0; // 1: the next "go" plays at the level of elo
+    int elo = DEFAULT_ELO;
 };
 
 enum class OptionType { Check, Spin, Button, String };
@@ -49,6 +52,8 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
     {"Threads", OptionType::Spin, 1, 1, MAX_THREADS, &OptionValues::threads},
     {"MultiPV", OptionType::Spin, 1, 1, MAX_MULTI_PV, &OptionValues::multiPv},
     {"Clear Hash", OptionType::Button, 0, 0, 0, &OptionValues::clearHash},
+    {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, &OptionValues::limitStrength},
+    {"UCI_Elo", OptionType::Spin, DEFAULT_ELO, MIN_ELO, MAX_ELO, &OptionValues::elo},
 };
 
 // The "option name ..." lines of every option.
