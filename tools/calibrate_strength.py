@@ -9,8 +9,8 @@ range (1350) a level is measured against Morvek's own calibrated levels.
            --elo E --stockfish S    Morvek at E against Stockfish at S
            --elo E --morvek E2      Morvek at E against Morvek at E2
            --full --stockfish S     Morvek at full strength against Stockfish at S
-  fit    reads the data file and fits log2(node budget) = a + b * Elo over the limited
-         rows; --write puts the new constants into src/frontend/strength.h.
+  fit    reads the data file and fits the strength of the levels (a straight line in the
+         level); --write puts the mapping from UCI_Elo to level into src/frontend/strength.h.
 
 Every heavy run goes through taskset on the cores given with --cores.
 """
@@ -26,7 +26,7 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 STRENGTH_HEADER = os.path.join(ROOT, "src", "frontend", "strength.h")
 DEFAULT_DATA = os.path.join(ROOT, "tools", "strength_calibration.tsv")
-COLUMNS = ["date", "build", "tc", "concurrency", "engine1", "engine2", "log2_nodes", "games",
+COLUMNS = ["date", "build", "tc", "concurrency", "engine1", "engine2", "level1", "level2", "games",
            "wins", "draws", "losses", "score_pct", "elo_diff", "elo_error95", "faults"]
 
 
@@ -34,11 +34,11 @@ def read_constants(header=STRENGTH_HEADER):
     text = open(header).read()
     def constant(name):
         return float(re.search(r"%s = ([-0-9.]+);" % name, text).group(1))
-    return constant("NODES_LOG2_AT_1500"), constant("NODES_LOG2_PER_ELO")
+    return constant("LEVEL_AT_1500"), constant("LEVEL_PER_ELO")
 
 
-def log2_nodes(elo, constants):
-    # the engine's own rule: strengthNodes in src/frontend/strength.cpp
+def level_of(elo, constants):
+    # the engine's own rule: strengthLevel in src/frontend/strength.cpp
     at1500, per_elo = constants
     return at1500 + (elo - 1500) * per_elo
 
@@ -46,15 +46,29 @@ def log2_nodes(elo, constants):
 def build_name(binary):
     commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"],
                             capture_output=True, text=True).stdout.strip()
-    dirty = subprocess.run(["git", "-C", ROOT, "status", "--porcelain", "--untracked-files=no"],
-                           capture_output=True, text=True).stdout.strip()
+    dirty = subprocess.run(["git", "-C", ROOT, "status", "--porcelain", "--untracked-files=no",
+                            "--", "src"], capture_output=True, text=True).stdout.strip()
     return "%s%s %s" % (commit, "+changes" if dirty else "", os.path.basename(binary))
+
+
+def elo_estimate(wins, draws, losses):
+    """Elo difference from the score and its 95% error bar, from the games' own spread of
+    results (normal approximation, carried to Elo by the slope of the logistic curve); the
+    bar stays finite where the score's bar would reach 0% or 100%."""
+    games = wins + draws + losses
+    score = (wins + 0.5 * draws) / games
+    if score <= 0 or score >= 1:
+        return ("-inf" if score <= 0 else "+inf"), "inf"
+    variance = (wins * (1 - score) ** 2 + draws * (0.5 - score) ** 2
+                + losses * score ** 2) / games
+    elo = -400 * math.log10(1 / score - 1)
+    slope = 400 / (math.log(10) * score * (1 - score))
+    return "%+.1f" % elo, "%.1f" % (1.96 * math.sqrt(variance / games) * slope)
 
 
 def parse_summary(output):
     wins, draws, losses = map(int, re.search(
         r"engine1: (\d+) wins, (\d+) draws, (\d+) losses", output).groups())
-    elo = re.search(r"elo engine1 - engine2: (\S+) \+/- (\S+) \(95%\)", output)
     faults = []
     for label in ("illegal moves", "time losses", "crashes", "hangs"):
         counts = re.search(r"%s: engine1 (\d+), engine2 (\d+)" % label, output)
@@ -63,7 +77,8 @@ def parse_summary(output):
     games = wins + draws + losses
     return {"games": games, "wins": wins, "draws": draws, "losses": losses,
             "score_pct": "%.1f" % (100.0 * (wins + 0.5 * draws) / games if games else 0),
-            "elo_diff": elo.group(1), "elo_error95": elo.group(2),
+            "elo_diff": elo_estimate(wins, draws, losses)[0],
+            "elo_error95": elo_estimate(wins, draws, losses)[1],
             "faults": ", ".join(faults) if faults else "none"}
 
 
@@ -72,8 +87,9 @@ def append_row(path, row):
     with open(path, "a") as out:
         if new:
             out.write("# UCI_Elo calibration matches, written by tools/calibrate_strength.py play.\n")
-            out.write("# elo_diff is engine1 minus engine2 with its 95% error bar; log2_nodes is\n")
-            out.write("# engine1's node budget at its level (- at full strength).\n")
+            out.write("# elo_diff is engine1 minus engine2 with its 95% error bar; level1 and\n")
+            out.write("# level2 are the Morvek levels played (- for none). build is the\n")
+            out.write("# commit of the source (+changes: src/ differed from it) and the binary.\n")
             out.write("\t".join(COLUMNS) + "\n")
         out.write("\t".join(str(row[c]) for c in COLUMNS) + "\n")
 
@@ -89,19 +105,21 @@ def play(args):
         command += ["--pgn", args.pgn]
     if args.full:
         engine1 = "morvek full strength"
-        nodes = "-"
+        level1 = "-"
     else:
         command += ["--option1", "UCI_LimitStrength=true", "--option1", "UCI_Elo=%d" % args.elo]
         engine1 = "morvek UCI_Elo %d" % args.elo
-        nodes = "%.3f" % log2_nodes(args.elo, constants)
+        level1 = "%.1f" % level_of(args.elo, constants)
     if args.stockfish is not None:
         command += ["--engine2", args.stockfish_binary, "--option2", "UCI_LimitStrength=true",
                     "--option2", "UCI_Elo=%d" % args.stockfish]
         engine2 = "stockfish UCI_Elo %d" % args.stockfish
+        level2 = "-"
     else:
         command += ["--engine2", binary, "--option2", "Move Overhead=20",
                     "--option2", "UCI_LimitStrength=true", "--option2", "UCI_Elo=%d" % args.morvek]
         engine2 = "morvek UCI_Elo %d" % args.morvek
+        level2 = "%.1f" % level_of(args.morvek, constants)
     started = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     result = subprocess.run(command, capture_output=True, text=True)
     sys.stdout.write(result.stdout[result.stdout.find("--- summary ---"):])
@@ -111,7 +129,7 @@ def play(args):
     row = parse_summary(result.stdout)
     row.update({"date": started, "build": build_name(binary), "tc": args.tc,
                 "concurrency": args.concurrency, "engine1": engine1, "engine2": engine2,
-                "log2_nodes": nodes})
+                "level1": level1, "level2": level2})
     append_row(args.data, row)
 
 
@@ -130,47 +148,65 @@ def read_rows(path):
 
 
 def fit(args):
+    """Fits strength = p + q * level to the matches: a match against Stockfish at S gives the
+    level's strength as S plus the difference, a match between two levels the difference of
+    their strengths. Weighted least squares in p and q; the inverse is the new mapping from
+    UCI_Elo to level."""
     rows = read_rows(args.data)
-    # performance of each limited level: the opponent's rating plus the measured difference;
-    # a Morvek opponent counts at its nominal level (calibrated before)
-    points = []
+    # each equation: (coefficient of p, coefficient of q, right-hand side, weight)
+    equations = []
     for row in rows:
-        match = re.match(r"morvek UCI_Elo (\d+)$", row["engine1"])
-        opponent = re.match(r"(stockfish|morvek) UCI_Elo (\d+)$", row["engine2"])
-        if not match or not opponent or row["elo_error95"] in ("inf", "nan"):
-            continue
         if args.since and row["date"] < args.since:
             continue
-        performance = int(opponent.group(2)) + float(row["elo_diff"])
-        error = max(float(row["elo_error95"]), 1.0)
-        points.append((performance, float(row["log2_nodes"]), 1.0 / error ** 2))
-        print("UCI_Elo %s (log2 nodes %s): performance %.0f +/- %s against %s" % (
-            match.group(1), row["log2_nodes"], performance, row["elo_error95"], row["engine2"]))
+        if row["level1"] == "-" or row["elo_error95"] == "inf":
+            continue
+        level1 = float(row["level1"])
+        diff = float(row["elo_diff"])
+        weight = 1.0 / max(float(row["elo_error95"]), 1.0) ** 2
+        opponent = int(row["engine2"].split()[-1])
+        if row["level2"] == "-":
+            equations.append((1.0, level1, opponent + diff, weight))
+            print("%s (level %s): %.0f +/- %s against %s" % (
+                row["engine1"], row["level1"], opponent + diff, row["elo_error95"],
+                row["engine2"]))
+        else:
+            level2 = float(row["level2"])
+            equations.append((0.0, level1 - level2, diff, weight))
+            print("%s (level %s) - %s (level %s): %s +/- %s" % (
+                row["engine1"], row["level1"], row["engine2"], row["level2"], row["elo_diff"],
+                row["elo_error95"]))
     for row in rows:
-        if row["engine1"] == "morvek full strength" and row["elo_error95"] not in ("inf", "nan"):
+        if row["engine1"] == "morvek full strength" and row["elo_error95"] != "inf":
             opponent = int(row["engine2"].split()[-1])
-            print("full strength: %.0f +/- %s against %s" % (
-                opponent + float(row["elo_diff"]), row["elo_error95"], row["engine2"]))
-    if len(points) < 2:
-        sys.exit("fewer than two limited levels with a finite result: nothing to fit")
-    # weighted least squares of log2 nodes on performance
-    total = sum(w for _, _, w in points)
-    mean_x = sum(w * x for x, _, w in points) / total
-    mean_y = sum(w * y for _, y, w in points) / total
-    sxx = sum(w * (x - mean_x) ** 2 for x, _, w in points)
-    sxy = sum(w * (x - mean_x) * (y - mean_y) for x, y, w in points)
-    if sxx <= 0 or sxy <= 0:
-        sys.exit("the points do not rise with the node budget: play more games")
-    slope = sxy / sxx
-    at1500 = mean_y + (1500 - mean_x) * slope
-    print("fit: NODES_LOG2_AT_1500 = %.2f, NODES_LOG2_PER_ELO = %.5f (%.0f Elo per doubling)" %
-          (at1500, slope, 1 / slope))
-    for elo in range(1000, 3001, 250):
-        print("  UCI_Elo %d: %d nodes" % (elo, 2 ** (at1500 + (elo - 1500) * slope)))
+            print("full strength: %.0f +/- %s against %s (%s games)" % (
+                opponent + float(row["elo_diff"]), row["elo_error95"], row["engine2"],
+                row["games"]))
+    if sum(1 for a, _, _, _ in equations if a) < 1 or len(equations) < 2:
+        sys.exit("not enough finite results to fit: play more games")
+    # normal equations of the 2x2 weighted least squares
+    saa = sum(w * a * a for a, b, y, w in equations)
+    sab = sum(w * a * b for a, b, y, w in equations)
+    sbb = sum(w * b * b for a, b, y, w in equations)
+    say = sum(w * a * y for a, b, y, w in equations)
+    sby = sum(w * b * y for a, b, y, w in equations)
+    determinant = saa * sbb - sab * sab
+    if abs(determinant) < 1e-12:
+        sys.exit("the results do not fix both constants: play at two levels at least")
+    p = (say * sbb - sby * sab) / determinant
+    q = (saa * sby - sab * say) / determinant
+    if q <= 0:
+        sys.exit("strength does not rise with the level in these results: play more games")
+    # strength = p + q * level, so level = (elo - p) / q
+    per_elo = 1 / q
+    at1500 = (1500 - p) / q
+    print("fit: strength = %.1f + %.4f * level" % (p, q))
+    print("mapping: LEVEL_AT_1500 = %.1f, LEVEL_PER_ELO = %.4f" % (at1500, per_elo))
+    for elo in range(1000, 2801, 200):
+        print("  UCI_Elo %d: level %.0f" % (elo, at1500 + (elo - 1500) * per_elo))
     if args.write:
         text = open(STRENGTH_HEADER).read()
-        text = re.sub(r"NODES_LOG2_AT_1500 = [-0-9.]+;", "NODES_LOG2_AT_1500 = %.2f;" % at1500, text)
-        text = re.sub(r"NODES_LOG2_PER_ELO = [-0-9.]+;", "NODES_LOG2_PER_ELO = %.5f;" % slope, text)
+        text = re.sub(r"LEVEL_AT_1500 = [-0-9.]+;", "LEVEL_AT_1500 = %.1f;" % at1500, text)
+        text = re.sub(r"LEVEL_PER_ELO = [-0-9.]+;", "LEVEL_PER_ELO = %.4f;" % per_elo, text)
         open(STRENGTH_HEADER, "w").write(text)
         print("written to %s: rebuild, then play the checks" % STRENGTH_HEADER)
 

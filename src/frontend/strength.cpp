@@ -3,35 +3,43 @@
 #include <algorithm>
 #include <cmath>
 
-// Spread, in centipawns per 100 Elo below the top, and its largest value.
-constexpr int SPREAD_CP_PER_100_ELO = 12;
-constexpr int MAX_SPREAD_CP = 200;
+// The node budget doubles every NODES_DOUBLING levels, from NODES_AT_1500.
+constexpr double NODES_LOG2_AT_1500 = 11.9;
+constexpr double NODES_DOUBLING = 80;
 // Beyond this the budget is no limit at all: the clock decides, as at full strength.
 constexpr double MAX_NODES_LOG2 = 40;
+// The spread grows by this many centipawns per 100 levels below SPREAD_END_LEVEL, and by the
+// steeper figure below LOW_LEVEL, where the budget is down to the first iterations and only
+// the pick still weakens the play.
+constexpr double SPREAD_CP_PER_100 = 12;
+constexpr double LOW_SPREAD_CP_PER_100 = 40;
+constexpr double LOW_LEVEL = 1400;
 
-static int clampElo(int elo) {
-    return std::clamp(elo, MIN_ELO, MAX_ELO);
+double strengthLevel(int elo) {
+    return LEVEL_AT_1500 + (std::clamp(elo, MIN_ELO, MAX_ELO) - 1500) * LEVEL_PER_ELO;
 }
 
-int64_t strengthNodes(int elo) {
-    const double log2Nodes = NODES_LOG2_AT_1500 + (clampElo(elo) - 1500) * NODES_LOG2_PER_ELO;
+int64_t levelNodes(double level) {
+    const double log2Nodes = NODES_LOG2_AT_1500 + (level - 1500) / NODES_DOUBLING;
     return static_cast<int64_t>(std::exp2(std::clamp(log2Nodes, 0.0, MAX_NODES_LOG2)));
 }
 
-int strengthSpread(int elo) {
-    const int cp = std::min(MAX_SPREAD_CP, (MAX_ELO - clampElo(elo)) * SPREAD_CP_PER_100_ELO / 100);
-    return cp * 256 / 100;
+int levelSpread(double level) {
+    const double cp = std::max(0.0, SPREAD_END_LEVEL - level) * SPREAD_CP_PER_100 / 100 +
+                      std::max(0.0, LOW_LEVEL - level) * LOW_SPREAD_CP_PER_100 / 100;
+    return static_cast<int>(cp * 256 / 100);
 }
 
 void limitStrength(int elo, uint64_t draw, SearchLimits& limits) {
-    elo = clampElo(elo);
+    elo = std::clamp(elo, MIN_ELO, MAX_ELO);
+    const double level = strengthLevel(elo);
     limits.threads = 1; // the level is measured with one thread
-    const int64_t budget = strengthNodes(elo);
+    const int64_t budget = levelNodes(level);
     if (limits.nodeLimit == 0 || limits.nodeLimit > budget) limits.nodeLimit = budget;
     // a mate in one shows in the second iteration
     limits.nodeLimitFromDepth = elo >= MATE_IN_ONE_ELO ? 2 : 1;
     RootChoice& choice = limits.choice;
-    choice.spread = strengthSpread(elo);
+    choice.spread = levelSpread(level);
     choice.lines = choice.spread > 0 ? CHOICE_LINES : 1;
     choice.draw = draw;
     choice.keepMateInOne = elo >= MATE_IN_ONE_ELO ? 1 : 0;

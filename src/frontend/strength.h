@@ -11,20 +11,26 @@ constexpr int MIN_ELO = 1000;
 constexpr int MAX_ELO = 2000;
 constexpr int DEFAULT_ELO = 1500; // the middle, rounded to 50
 
-// The fitted mapping, rewritten by tools/calibrate_strength.py: the base-2 logarithm of the
-// node budget at UCI_Elo e is NODES_LOG2_AT_1500 + (e - 1500) * NODES_LOG2_PER_ELO.
-constexpr double NODES_LOG2_AT_1500 = 11.90;
-constexpr double NODES_LOG2_PER_ELO = 0.01250;
+// UCI_Elo to the level the weakening is designed in (a node budget and a spread of the pick,
+// both smooth in the level), fitted to the calibration matches by tools/calibrate_strength.py,
+// which rewrites these two lines: level = LEVEL_AT_1500 + (elo - 1500) * LEVEL_PER_ELO.
+constexpr double LEVEL_AT_1500 = 1500.0;
+constexpr double LEVEL_PER_ELO = 1.0000;
 
-// From this level up a mate in one that the search finds is always played.
+// From this UCI_Elo up a mate in one that the search finds is always played.
 constexpr int MATE_IN_ONE_ELO = 1500;
 // The best lines a limited search finds, for the pick among them.
 constexpr int CHOICE_LINES = 4;
+// From this level up the pick is the best line: only the node budget weakens the play.
+constexpr int SPREAD_END_LEVEL = 2000;
 
-// The node budget at the level.
-int64_t strengthNodes(int elo);
-// The spread of the pick (1/256 pawn) at the level: wide at the bottom, 0 at full strength.
-int strengthSpread(int elo);
-// Limits the search to the level (elo brought into range): one thread, a node budget (a
-// smaller "go nodes" stands), and a pick among the best lines decided by draw.
+// The level of a UCI_Elo (brought into range).
+double strengthLevel(int elo);
+// The node budget at a level.
+int64_t levelNodes(double level);
+// The spread of the pick at a level, in 1/256 pawn: wide at the bottom, 0 from
+// SPREAD_END_LEVEL on.
+int levelSpread(double level);
+// Limits the search to the UCI_Elo (brought into range): one thread, the level's node budget
+// (a smaller "go nodes" stands), and a pick among the best lines decided by draw.
 void limitStrength(int elo, uint64_t draw, SearchLimits& limits);

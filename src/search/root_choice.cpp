@@ -14,12 +14,14 @@ int chooseLine(const RootMove* lines, int count, const RootChoice& choice) {
     double total = 0;
     for (int i = 0; i < count; ++i) {
         const double below = std::max(0, best - lines[i].score);
-        weights[i] = std::exp(-below / choice.spread);
+        // a line that loses by force is no pick while the best does not
+        const bool lost = lines[i].score < -MATE_BOUND && best >= -MATE_BOUND;
+        weights[i] = lost ? 0 : std::exp(-below / choice.spread);
         total += weights[i];
     }
     // the top 53 bits as a fraction in [0, 1)
     double at = static_cast<double>(choice.draw >> 11) * 0x1p-53 * total;
-    int last = 0; // a line of weight 0 (a mate against far below the best) is never picked
+    int last = 0; // a line of weight 0 is never picked
     for (int i = 0; i < count; ++i) {
         if (weights[i] <= 0) continue;
         last = i;

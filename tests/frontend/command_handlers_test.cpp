@@ -42,7 +42,11 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
                   std::to_string(MAX_THREADS) +
                   "\n"
                   "option name MultiPV type spin default 1 min 1 max 256\n"
-                  "option name Clear Hash type button\n");
+                  "option name Clear Hash type button\n"
+                  "option name UCI_LimitStrength type check default false\n"
+                  "option name UCI_Elo type spin default " +
+                  std::to_string(DEFAULT_ELO) + " min " + std::to_string(MIN_ELO) + " max " +
+                  std::to_string(MAX_ELO) + "\n");
     // the values now are the defaults just shown
     EXPECT_EQ(options.hashMegabytes, 1);
     EXPECT_EQ(options.ponder, 1);

@@ -9,7 +9,8 @@ namespace {
 
 auto fieldsOf(const OptionValues& values) {
     return std::make_tuple(values.hashMegabytes, values.ponder, values.moveOverheadMs,
-                           values.threads, values.clearHash, values.multiPv);
+                           values.threads, values.clearHash, values.multiPv, values.limitStrength,
+                           values.elo);
 }
 
 TEST(SendOptionLines, ListsTheOptionsInOrder) {
@@ -23,7 +24,11 @@ TEST(SendOptionLines, ListsTheOptionsInOrder) {
                   std::to_string(MAX_THREADS) +
                   "\n"
                   "option name MultiPV type spin default 1 min 1 max 256\n"
-                  "option name Clear Hash type button\n");
+                  "option name Clear Hash type button\n"
+                  "option name UCI_LimitStrength type check default false\n"
+                  "option name UCI_Elo type spin default " +
+                  std::to_string(DEFAULT_ELO) + " min " + std::to_string(MIN_ELO) + " max " +
+                  std::to_string(MAX_ELO) + "\n");
 }
 
 struct SetOptionCase {
@@ -80,6 +85,23 @@ const SetOptionCase setOptionCases[] = {
     {{8, 1, 3000, 1, 0, 3}, "name MultiPV value 256", {8, 1, 3000, 1, 0, 256}},
     {{8, 1, 3000, 1, 0, 3}, "name multipv value 5", {8, 1, 3000, 1, 0, 3}},
     {{8, 1, 3000, 1, 0, 0}, "name Threads value 2", {8, 1, 3000, 2, 0, 1}},
+    // {..., multiPv, limitStrength, elo}
+    {{8, 1, 3000, 1, 0, 1, 0}, "name UCI_LimitStrength value true", {8, 1, 3000, 1, 0, 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, 1}, "name UCI_LimitStrength value false", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name UCI_LimitStrength value TRUE", {8, 1, 3000, 1, 0, 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, 1}, "name UCI_LimitStrength value yes", {8, 1, 3000, 1, 0, 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name UCI_LimitStrength value ", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name uci_limitstrength value true", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 0, 1500}, "name UCI_Elo value 1234", {8, 1, 3000, 1, 0, 1, 0, 1234}},
+    {{8, 1, 3000, 1, 0, 1, 0, 1500}, "name UCI_Elo value 10", {8, 1, 3000, 1, 0, 1, 0, MIN_ELO}},
+    {{8, 1, 3000, 1, 0, 1, 0, 1500}, "name UCI_Elo value 99999", {8, 1, 3000, 1, 0, 1, 0, MAX_ELO}},
+    {{8, 1, 3000, 1, 0, 1, 0, 1500}, "name UCI_Elo value -5", {8, 1, 3000, 1, 0, 1, 0, MIN_ELO}},
+    {{8, 1, 3000, 1, 0, 1, 0, 1500}, "name UCI_Elo value abc", {8, 1, 3000, 1, 0, 1, 0, MIN_ELO}},
+    {{8, 1, 3000, 1, 0, 1, 0, 1500}, "name uci_elo value 1234", {8, 1, 3000, 1, 0, 1, 0, 1500}},
+    // the check's name ends neither in nor with the spin's
+    {{8, 1, 3000, 1, 0, 1, 0, 1500},
+     "name UCI_LimitStrength value true",
+     {8, 1, 3000, 1, 0, 1, 1, 1500}},
 };
 
 TEST(ApplySetOption, SetsTheNamedOptionWithinItsRange) {
