@@ -9,8 +9,9 @@ range (1350) a level is measured against Morvek's own calibrated levels.
            --elo E --stockfish S    Morvek at E against Stockfish at S
            --elo E --morvek E2      Morvek at E against Morvek at E2
            --full --stockfish S     Morvek at full strength against Stockfish at S
-  fit    reads the data file and fits the strength of the levels (a straight line in the
-         level); --write puts the mapping from UCI_Elo to level into src/frontend/strength.h.
+  fit    reads the data file and fits the strength of the levels (two straight pieces that
+         meet at 1350); --write puts the mapping from UCI_Elo to level into
+         src/frontend/strength.h.
 
 Every heavy run goes through taskset on the cores given with --cores.
 """
@@ -30,17 +31,25 @@ COLUMNS = ["date", "build", "tc", "concurrency", "engine1", "engine2", "level1",
            "wins", "draws", "losses", "score_pct", "elo_diff", "elo_error95", "faults"]
 
 
+KNOT = 1350  # below it Stockfish's scale ends and the mapping has a slope of its own
+
+
 def read_constants(header=STRENGTH_HEADER):
     text = open(header).read()
-    def constant(name):
-        return float(re.search(r"%s = ([-0-9.]+);" % name, text).group(1))
-    return constant("LEVEL_AT_1500"), constant("LEVEL_PER_ELO")
+    def constant(name, default=None):
+        found = re.search(r"%s = ([-0-9.]+);" % name, text)
+        return float(found.group(1)) if found else default
+    per_elo = constant("LEVEL_PER_ELO")
+    # builds before the two pieces went on with one slope
+    return constant("LEVEL_AT_1500"), per_elo, constant("LEVEL_PER_ELO_BELOW_1350", per_elo)
 
 
 def level_of(elo, constants):
     # the engine's own rule: strengthLevel in src/frontend/strength.cpp
-    at1500, per_elo = constants
-    return at1500 + (elo - 1500) * per_elo
+    at1500, per_elo, per_elo_below = constants
+    if elo >= KNOT:
+        return at1500 + (elo - 1500) * per_elo
+    return at1500 + (KNOT - 1500) * per_elo + (elo - KNOT) * per_elo_below
 
 
 def build_name(binary):
@@ -121,13 +130,14 @@ def play(args):
         engine2 = "morvek UCI_Elo %d" % args.morvek
         level2 = "%.1f" % level_of(args.morvek, constants)
     started = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    build = build_name(binary)
     result = subprocess.run(command, capture_output=True, text=True)
     sys.stdout.write(result.stdout[result.stdout.find("--- summary ---"):])
     if result.returncode != 0 or "--- summary ---" not in result.stdout:
         sys.stderr.write(result.stderr)
         sys.exit("the match did not finish")
     row = parse_summary(result.stdout)
-    row.update({"date": started, "build": build_name(binary), "tc": args.tc,
+    row.update({"date": started, "build": build, "tc": args.tc,
                 "concurrency": args.concurrency, "engine1": engine1, "engine2": engine2,
                 "level1": level1, "level2": level2})
     append_row(args.data, row)
@@ -147,43 +157,47 @@ def read_rows(path):
     return rows
 
 
-def fit(args):
-    """Fits strength = p + q * level to the matches: a match against Stockfish at S gives the
-    level's strength as S plus the difference, a match between two levels the difference of
-    their strengths. Weighted least squares in p and q; the inverse is the new mapping from
-    UCI_Elo to level."""
-    rows = read_rows(args.data)
-    # each equation: (coefficient of p, coefficient of q, right-hand side, weight)
-    equations = []
-    for row in rows:
+def weighted_rows(args):
+    for row in read_rows(args.data):
         if args.since and row["date"] < args.since:
             continue
         if row["level1"] == "-" or row["elo_error95"] == "inf":
             continue
+        yield row, 1.0 / max(float(row["elo_error95"]), 1.0) ** 2
+
+
+def fit(args):
+    """Fits the strength of the levels in two straight pieces that meet at the strength 1350.
+    Above: strength = p + q * level, from the matches against Stockfish (a match at S gives the
+    level's strength as S plus the difference) and those between two levels above the knot (the
+    difference of their strengths); weighted least squares in p and q. Below: strength = 1350 +
+    r * (level - knot level), from the matches between levels of which one at least lies below
+    it, with the upper piece for a level above. The inverse is the new mapping."""
+    equations = []  # (coefficient of p, coefficient of q, right-hand side, weight)
+    for row, weight in weighted_rows(args):
         level1 = float(row["level1"])
         diff = float(row["elo_diff"])
-        weight = 1.0 / max(float(row["elo_error95"]), 1.0) ** 2
         opponent = int(row["engine2"].split()[-1])
         if row["level2"] == "-":
             equations.append((1.0, level1, opponent + diff, weight))
-            print("%s (level %s): %.0f +/- %s against %s" % (
+            print("%s (level %s): %.0f +/- %s against %s, %s games" % (
                 row["engine1"], row["level1"], opponent + diff, row["elo_error95"],
-                row["engine2"]))
+                row["engine2"], row["games"]))
         else:
-            level2 = float(row["level2"])
-            equations.append((0.0, level1 - level2, diff, weight))
-            print("%s (level %s) - %s (level %s): %s +/- %s" % (
+            print("%s (level %s) - %s (level %s): %s +/- %s, %s games" % (
                 row["engine1"], row["level1"], row["engine2"], row["level2"], row["elo_diff"],
-                row["elo_error95"]))
-    for row in rows:
+                row["elo_error95"], row["games"]))
+            elo1 = int(row["engine1"].split()[-1])
+            if elo1 >= KNOT and opponent >= KNOT:
+                equations.append((0.0, level1 - float(row["level2"]), diff, weight))
+    for row in read_rows(args.data):
         if row["engine1"] == "morvek full strength" and row["elo_error95"] != "inf":
             opponent = int(row["engine2"].split()[-1])
-            print("full strength: %.0f +/- %s against %s (%s games)" % (
+            print("full strength: %.0f +/- %s against %s, %s games (%s)" % (
                 opponent + float(row["elo_diff"]), row["elo_error95"], row["engine2"],
-                row["games"]))
+                row["games"], row["date"]))
     if sum(1 for a, _, _, _ in equations if a) < 1 or len(equations) < 2:
         sys.exit("not enough finite results to fit: play more games")
-    # normal equations of the 2x2 weighted least squares
     saa = sum(w * a * a for a, b, y, w in equations)
     sab = sum(w * a * b for a, b, y, w in equations)
     sbb = sum(w * b * b for a, b, y, w in equations)
@@ -196,17 +210,47 @@ def fit(args):
     q = (saa * sby - sab * say) / determinant
     if q <= 0:
         sys.exit("strength does not rise with the level in these results: play more games")
-    # strength = p + q * level, so level = (elo - p) / q
+    knot_level = (KNOT - p) / q
     per_elo = 1 / q
     at1500 = (1500 - p) / q
-    print("fit: strength = %.1f + %.4f * level" % (p, q))
-    print("mapping: LEVEL_AT_1500 = %.1f, LEVEL_PER_ELO = %.4f" % (at1500, per_elo))
-    for elo in range(1000, 2801, 200):
-        print("  UCI_Elo %d: level %.0f" % (elo, at1500 + (elo - 1500) * per_elo))
+    print("above %d: strength = %.1f + %.4f * level; level %.1f at %d" % (KNOT, p, q,
+                                                                        knot_level, KNOT))
+
+    # below: S(level) = KNOT + r * (level - knot_level) for a level under the knot level
+    def strength_terms(level):  # (constant, coefficient of r)
+        if level >= knot_level:
+            return p + q * level, 0.0
+        return KNOT, level - knot_level
+    srr = sry = 0.0
+    for row, weight in weighted_rows(args):
+        if row["level2"] == "-":
+            continue
+        elo1, elo2 = int(row["engine1"].split()[-1]), int(row["engine2"].split()[-1])
+        if elo1 >= KNOT and elo2 >= KNOT:
+            continue
+        # the levels played, seen through the new upper piece where they lie above it
+        c1, r1 = strength_terms(float(row["level1"]))
+        c2, r2 = strength_terms(float(row["level2"]))
+        coefficient, target = r1 - r2, float(row["elo_diff"]) - (c1 - c2)
+        srr += weight * coefficient * coefficient
+        sry += weight * coefficient * target
+    per_elo_below = per_elo
+    if srr > 0 and sry > 0:
+        per_elo_below = srr / sry  # 1 / r
+        print("below %d: strength = %d + %.4f * (level - %.1f)" % (KNOT, KNOT, 1 / per_elo_below,
+                                                                   knot_level))
+    else:
+        print("below %d: no usable matches between levels; the upper slope goes on" % KNOT)
+    constants = (at1500, per_elo, per_elo_below)
+    print("mapping: LEVEL_AT_1500 = %.1f, LEVEL_PER_ELO = %.4f, LEVEL_PER_ELO_BELOW_1350 = %.4f"
+          % constants)
+    for elo in range(1000, 2401, 100):
+        print("  UCI_Elo %d: level %.0f" % (elo, level_of(elo, constants)))
     if args.write:
         text = open(STRENGTH_HEADER).read()
-        text = re.sub(r"LEVEL_AT_1500 = [-0-9.]+;", "LEVEL_AT_1500 = %.1f;" % at1500, text)
-        text = re.sub(r"LEVEL_PER_ELO = [-0-9.]+;", "LEVEL_PER_ELO = %.4f;" % per_elo, text)
+        for name, value, digits in (("LEVEL_AT_1500", at1500, 1), ("LEVEL_PER_ELO", per_elo, 4),
+                                    ("LEVEL_PER_ELO_BELOW_1350", per_elo_below, 4)):
+            text = re.sub(r"%s = [-0-9.]+;" % name, "%s = %.*f;" % (name, digits, value), text)
         open(STRENGTH_HEADER, "w").write(text)
         print("written to %s: rebuild, then play the checks" % STRENGTH_HEADER)
 

@@ -13,10 +13,14 @@ constexpr double MAX_NODES_LOG2 = 40;
 // the pick still weakens the play.
 constexpr double SPREAD_CP_PER_100 = 12;
 constexpr double LOW_SPREAD_CP_PER_100 = 40;
-constexpr double LOW_LEVEL = 1400;
+// Below LOW_LEVEL one more line is among the pick for every so many levels: the weakest
+// levels also play moves outside the best four.
+constexpr double LEVELS_PER_LINE = 50;
 
 double strengthLevel(int elo) {
-    return LEVEL_AT_1500 + (std::clamp(elo, MIN_ELO, MAX_ELO) - 1500) * LEVEL_PER_ELO;
+    elo = std::clamp(elo, MIN_ELO, MAX_ELO);
+    if (elo >= 1350) return LEVEL_AT_1500 + (elo - 1500) * LEVEL_PER_ELO;
+    return LEVEL_AT_1500 + (1350 - 1500) * LEVEL_PER_ELO + (elo - 1350) * LEVEL_PER_ELO_BELOW_1350;
 }
 
 int64_t levelNodes(double level) {
@@ -30,6 +34,11 @@ int levelSpread(double level) {
     return static_cast<int>(cp * 256 / 100);
 }
 
+int levelLines(double level) {
+    const double extra = std::max(0.0, LOW_LEVEL - level) / LEVELS_PER_LINE;
+    return std::min(MAX_MULTI_PV, CHOICE_LINES + static_cast<int>(extra));
+}
+
 void limitStrength(int elo, uint64_t draw, SearchLimits& limits) {
     elo = std::clamp(elo, MIN_ELO, MAX_ELO);
     const double level = strengthLevel(elo);
@@ -40,7 +49,7 @@ void limitStrength(int elo, uint64_t draw, SearchLimits& limits) {
     limits.nodeLimitFromDepth = elo >= MATE_IN_ONE_ELO ? 2 : 1;
     RootChoice& choice = limits.choice;
     choice.spread = levelSpread(level);
-    choice.lines = choice.spread > 0 ? CHOICE_LINES : 1;
+    choice.lines = choice.spread > 0 ? levelLines(level) : 1;
     choice.draw = draw;
     choice.keepMateInOne = elo >= MATE_IN_ONE_ELO ? 1 : 0;
     limits.multiPv = std::max(limits.multiPv, choice.lines);

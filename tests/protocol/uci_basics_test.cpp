@@ -25,6 +25,8 @@ const std::vector<std::string> uciAnswer = {
     "option name Threads type spin default 1 min 1 max N",
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name Clear Hash type button",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default 1500 min 1000 max 1950",
     "uciok",
 };
 
