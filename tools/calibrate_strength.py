@@ -228,6 +228,8 @@ def fit(args):
         elo1, elo2 = int(row["engine1"].split()[-1]), int(row["engine2"].split()[-1])
         if elo1 >= KNOT and elo2 >= KNOT:
             continue
+        if args.lower_since and row["date"] < args.lower_since:
+            continue
         # the levels played, seen through the new upper piece where they lie above it
         c1, r1 = strength_terms(float(row["level1"]))
         c2, r2 = strength_terms(float(row["level2"]))
@@ -278,6 +280,8 @@ def main():
     play_parser.add_argument("--openings", default=os.path.join(ROOT, "tools/match/openings.epd"))
     fit_parser = commands.add_parser("fit", help="fit the node budget to the results")
     fit_parser.add_argument("--since", help="only rows from this date on (YYYY-MM-DD HH:MM)")
+    fit_parser.add_argument("--lower-since", help="only rows from this date on for the piece "
+                            "below 1350 (after a change of the design of the lowest levels)")
     fit_parser.add_argument("--write", action="store_true", help="update strength.h")
     args = parser.parse_args()
     if args.command == "play":
