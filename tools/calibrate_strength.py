@@ -9,6 +9,7 @@ range (1350) a level is measured against Morvek's own calibrated levels.
            --elo E --stockfish S    Morvek at E against Stockfish at S
            --elo E --morvek E2      Morvek at E against Morvek at E2
            --full --stockfish S     Morvek at full strength against Stockfish at S
+  table  prints the data file as a Markdown table.
   fit    reads the data file and fits the strength of the levels (two straight pieces that
          meet at 1350); --write puts the mapping from UCI_Elo to level into
          src/frontend/strength.h.
@@ -190,12 +191,19 @@ def fit(args):
             elo1 = int(row["engine1"].split()[-1])
             if elo1 >= KNOT and opponent >= KNOT:
                 equations.append((0.0, level1 - float(row["level2"]), diff, weight))
+    full = []
     for row in read_rows(args.data):
         if row["engine1"] == "morvek full strength" and row["elo_error95"] != "inf":
             opponent = int(row["engine2"].split()[-1])
+            full.append((opponent + float(row["elo_diff"]), float(row["elo_error95"])))
             print("full strength: %.0f +/- %s against %s, %s games (%s)" % (
                 opponent + float(row["elo_diff"]), row["elo_error95"], row["engine2"],
                 row["games"], row["date"]))
+    if full:
+        weights = [1 / error ** 2 for _, error in full]
+        mean = sum(w * elo for w, (elo, _) in zip(weights, full)) / sum(weights)
+        print("full strength, weighted mean: %.0f +/- %.0f: the top of UCI_Elo is %d" % (
+            mean, 1 / math.sqrt(sum(weights)), int(mean // 50 * 50)))
     if sum(1 for a, _, _, _ in equations if a) < 1 or len(equations) < 2:
         sys.exit("not enough finite results to fit: play more games")
     saa = sum(w * a * a for a, b, y, w in equations)
@@ -257,6 +265,18 @@ def fit(args):
         print("written to %s: rebuild, then play the checks" % STRENGTH_HEADER)
 
 
+def table(args):
+    """The data file as a Markdown table, for the README."""
+    print("| date | build | engine1 | engine2 | games | +/=/- | score | Elo difference (95%) "
+          "| concurrency | faults |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    for row in read_rows(args.data):
+        print("| %s | %s | %s | %s | %s | +%s =%s -%s | %s%% | %s ± %s | %s | %s |" % (
+            row["date"], row["build"].split()[0], row["engine1"], row["engine2"], row["games"],
+            row["wins"], row["draws"], row["losses"], row["score_pct"], row["elo_diff"],
+            row["elo_error95"], row["concurrency"], row["faults"]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -283,6 +303,7 @@ def main():
     fit_parser.add_argument("--lower-since", help="only rows from this date on for the piece "
                             "below 1350 (after a change of the design of the lowest levels)")
     fit_parser.add_argument("--write", action="store_true", help="update strength.h")
+    commands.add_parser("table", help="print the data file as a Markdown table")
     args = parser.parse_args()
     if args.command == "play":
         if args.full == (args.elo is not None):
@@ -290,8 +311,10 @@ def main():
         if args.full and args.morvek is not None:
             parser.error("--full plays against Stockfish")
         play(args)
-    else:
+    elif args.command == "fit":
         fit(args)
+    else:
+        table(args)
 
 
 if __name__ == "__main__":
