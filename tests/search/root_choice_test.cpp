@@ -70,7 +70,7 @@ TEST(ChooseLine, WeighsTheLinesByHowFarTheyFallBelowTheBest) {
     const std::vector<int> scores = {50, 50 - spread, 50 - 2 * spread, 50 - 2 * spread};
     const std::vector<RootMove> lines = linesScored(scores);
     constexpr int DRAWS = 100000;
-    std::vector<int> picked(scores.size(), 0);
+    int picked[4] = {};
     for (int k = 0; k < DRAWS; ++k) {
         const RootChoice choice{4, spread, drawAt((k + 0.5) / DRAWS), 0};
         ++picked[chooseLine(lines.data(), 4, choice)];
