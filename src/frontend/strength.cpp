@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-// The node budget doubles every NODES_DOUBLING levels, from NODES_AT_1500.
+// The node budget: 2^NODES_LOG2_AT_1500 at level 1500, doubling every NODES_DOUBLING levels.
 constexpr double NODES_LOG2_AT_1500 = 11.9;
 constexpr double NODES_DOUBLING = 80;
 // Beyond this the budget is no limit at all: the clock decides, as at full strength.
