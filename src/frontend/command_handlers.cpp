@@ -11,6 +11,7 @@
 #include "frontend/engine.h"
 #include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
+#include "frontend/strength.h"
 #include "frontend/time_control.h"
 #include "search/search_driver.h"
 #include "support/version.h"
@@ -112,6 +113,8 @@ void handleGo() {
     limits.tablebasePieces = std::min(engine.tablebases.largestPieces(), options.syzygyProbeLimit);
     limits.tablebaseProbeDepth = options.syzygyProbeDepth;
     limits.tablebaseRule50 = options.syzygy50MoveRule;
+    if (engine.options.limitStrength != 0)
+        limitStrength(engine.options.elo, engine.random.next(), limits);
     runSearch(search, &engine.helpers, limits, searchStarted);
     searchRunning.store(0, std::memory_order_release);
 }

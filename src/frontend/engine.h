@@ -14,6 +14,7 @@
 #include "search/shared_state.h"
 #include "search/tablebases.h"
 #include "search/trans_table.h"
+#include "support/random_source.h"
 
 struct Engine {
     TransTable table;
@@ -33,6 +34,9 @@ struct Engine {
     // and the weight of all the position's book moves.
     BookMove bookAnswer{NO_MOVE, 0};
     uint32_t bookAnswerTotal = 0;
+    // Main thread: the draws that pick among lines below full strength, different in every
+    // process so that a game is not replayed move for move.
+    RandomSource random{processSeed()};
 };
 
 // The process's one engine, made at the first call. Never destroyed: the reader thread may

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frontend/strength.h"
 #include "search/helper_threads.h"
 #include "search/trans_table.h"
 
@@ -36,6 +37,8 @@ struct OptionValues {
     int syzygyProbeDepth = 1;
     int syzygy50MoveRule = 1;
     int syzygyProbeLimit = MAX_TABLEBASE_PIECES;
+    int limitStrength = 0; // 1: the next "go" plays at the level of elo
+    int elo = DEFAULT_ELO;
 };
 
 enum class OptionType { Check, Spin, Button, String };
@@ -72,6 +75,8 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
     {"SyzygyProbeLimit", OptionType::Spin, MAX_TABLEBASE_PIECES, 0, MAX_TABLEBASE_PIECES,
      &OptionValues::syzygyProbeLimit},
 #endif
+    {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, &OptionValues::limitStrength},
+    {"UCI_Elo", OptionType::Spin, DEFAULT_ELO, MIN_ELO, MAX_ELO, &OptionValues::elo},
 };
 
 // The "option name ..." lines of every option.

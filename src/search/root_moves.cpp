@@ -98,7 +98,9 @@ void sortRootMoves(Search& s, int first, int last) {
 void answerMoves(const Search& s, Move& best, Move& ponder) {
     best = NO_MOVE;
     ponder = NO_MOVE;
-    const RootMove* reported = s.reportedRoot;
+    // a picked line stands for the best one while it is picked
+    const RootMove* reported =
+        (s.chosenLine.line[0] & NO_MOVE) == 0 ? &s.chosenLine : s.reportedRoot;
     if (reported == nullptr) return;
     if ((reported->line[0] & NO_MOVE) == 0) {
         best = reported->line[0];

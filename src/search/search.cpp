@@ -52,7 +52,9 @@ int pollSearchLimitsFully(Search& s) {
             if (s.sink != nullptr) reportProgressWhenDue(s);
         }
     }
-    if (shared.limits.nodeLimit != 0 && s.threadNodes() >= shared.limits.nodeLimit && !s.isHelper)
+    const SearchLimits& limits = shared.limits;
+    if (limits.nodeLimit != 0 && s.threadNodes() >= limits.nodeLimit && !s.isHelper &&
+        shared.deepestCompletedDepth.load(std::memory_order_relaxed) >= limits.nodeLimitFromDepth)
         shared.stopRequested.store(1, std::memory_order_release);
     return shared.stopRequested.load(std::memory_order_acquire);
 }

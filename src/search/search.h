@@ -94,6 +94,9 @@ struct Search {
     int completedLineCount = 0; // 0 before the first iteration completes
     int completedDepth = 0;
     int completedSelDepth = 0;
+    // Main thread, with a root choice in the limits: the line picked at the last complete
+    // iteration when it is not the best; the answer follows it. line[0] is NO_MOVE when none.
+    RootMove chosenLine{0, NO_MOVE, {NO_MOVE}};
     // Main thread: the search time at which the next signs of life are due.
     uint32_t nextProgressMs = 0;
 

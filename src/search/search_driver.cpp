@@ -6,6 +6,7 @@
 #include "board/make_move.h"
 #include "eval/evaluation.h"
 #include "search/node_search.h"
+#include "search/root_choice.h"
 #include "search/root_moves.h"
 #include "search/search_report.h"
 
@@ -224,6 +225,7 @@ void prepareRoot(Search& s) {
     root.balance = static_cast<int16_t>(clampStaticScore(-materialBalance(s.pos)));
     s.killers.clear();
     s.completedLineCount = 0;
+    s.chosenLine.line[0] = NO_MOVE;
     generateRootMoves(s);
     s.iterationDepth = 1;
 }
@@ -277,6 +279,7 @@ int deepen(Search& s, int firstDepth, bool decides) {
             completed = s.iterationDepth;
             shared.raiseCompletedDepth(s.iterationDepth);
             if (!decides) offerHelperResult(s);
+            if (decides && shared.limits.choice.lines > 1) pickRootLine(s);
         }
         if (s.stopIsRequested()) break;
         if (s.iterationDepth <= 3) {
@@ -327,6 +330,7 @@ void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, vo
 
     if (limits.threads <= 1 || helpers == nullptr) {
         deepen(main, 1, true);
+        settleRootChoice(main);
         return;
     }
     SearchShared& shared = main.shared;
@@ -341,5 +345,6 @@ void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, vo
         // several lines are the main thread's own: a helper's would stand beside older ones
         if (main.wantedLines() <= 1) takeDeeperHelperResult(main, completed);
     }
+    settleRootChoice(main);
     shared.deferBusyMoves = false;
 }

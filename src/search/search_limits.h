@@ -7,6 +7,15 @@
 
 constexpr int MAX_MULTI_PV = 256;
 
+// How the answer is picked among the best lines of the last complete iteration, for play
+// weaker than the search's best. All 0: the best line is the answer, as always.
+struct RootChoice {
+    int lines;     // the best lines the pick is among; 0 or 1 for the best alone
+    int spread;    // 1/256 pawn: a line this much below the best is e times less likely; 0 = best
+    uint64_t draw; // random bits that decide the pick
+    int keepMateInOne; // 1: a mate in one found is always played
+};
+
 // The request, filled by the front end from "go" (bench fills it directly). 0 means "not given"
 // for every limit but timeLimitMs.
 struct SearchLimits {
@@ -16,8 +25,11 @@ struct SearchLimits {
     int depthLimit;    // last iteration to run
     int moveTimeMs;    // fixed time for this move
     int64_t nodeLimit; // stop once the main thread has counted this many nodes
-    int threads;       // searching threads, the main thread included; 0 or 1 for one
-    int multiPv;       // best root moves each iteration finds and reports; 0 or 1 for one
+    // The node limit waits until this iteration is complete, so that even the smallest limit
+    // answers from whole iterations; 0 from the start.
+    int nodeLimitFromDepth;
+    int threads; // searching threads, the main thread included; 0 or 1 for one
+    int multiPv; // best root moves each iteration finds and reports; 0 or 1 for one
     // "searchmoves": the root searches only these legal moves; all moves when none is given.
     int searchMoveCount;
     Move searchMoves[MAX_MOVES];
@@ -27,4 +39,5 @@ struct SearchLimits {
     int tablebasePieces;
     int tablebaseProbeDepth;
     int tablebaseRule50;
+    RootChoice choice;
 };

@@ -51,7 +51,11 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
                          "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
                          "option name Syzygy50MoveRule type check default true\n"
                          "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
-                       : ""));
+                       : "") +
+                  "option name UCI_LimitStrength type check default false\n"
+                  "option name UCI_Elo type spin default " +
+                  std::to_string(DEFAULT_ELO) + " min " + std::to_string(MIN_ELO) + " max " +
+                  std::to_string(MAX_ELO) + "\n");
     // the values now are the defaults just shown
     EXPECT_EQ(options.hashMegabytes, 1);
     EXPECT_EQ(options.ponder, 1);

@@ -14,7 +14,7 @@ auto fieldsOf(const OptionValues& values) {
                            values.threads, values.clearHash, values.multiPv, values.ownBook,
                            values.bookFile, values.bookFileSet, values.syzygyPath,
                            values.syzygyProbeDepth, values.syzygy50MoveRule,
-                           values.syzygyProbeLimit);
+                           values.syzygyProbeLimit, values.limitStrength, values.elo);
 }
 
 TEST(SendOptionLines, ListsTheOptionsInOrder) {
@@ -36,7 +36,11 @@ TEST(SendOptionLines, ListsTheOptionsInOrder) {
                          "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
                          "option name Syzygy50MoveRule type check default true\n"
                          "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
-                       : ""));
+                       : "") +
+                  "option name UCI_LimitStrength type check default false\n"
+                  "option name UCI_Elo type spin default " +
+                  std::to_string(DEFAULT_ELO) + " min " + std::to_string(MIN_ELO) + " max " +
+                  std::to_string(MAX_ELO) + "\n");
 }
 
 struct SetOptionCase {
@@ -124,6 +128,42 @@ const SetOptionCase setOptionCases[] = {
     {{8, 1, 3000, 1, 0, 1, 1, "book.bin", 0},
      "name OwnBook value false",
      {8, 1, 3000, 1, 0, 1, 0, "book.bin", 0}},
+    {{.hashMegabytes = 8},
+     "name UCI_LimitStrength value true",
+     {.hashMegabytes = 8, .limitStrength = 1}},
+    {{.hashMegabytes = 8, .limitStrength = 1},
+     "name UCI_LimitStrength value false",
+     {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8},
+     "name UCI_LimitStrength value TRUE",
+     {.hashMegabytes = 8, .limitStrength = 1}},
+    {{.hashMegabytes = 8, .limitStrength = 1},
+     "name UCI_LimitStrength value yes",
+     {.hashMegabytes = 8, .limitStrength = 1}},
+    {{.hashMegabytes = 8}, "name UCI_LimitStrength value ", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8}, "name uci_limitstrength value true", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8, .elo = 1500},
+     "name UCI_Elo value 1234",
+     {.hashMegabytes = 8, .elo = 1234}},
+    {{.hashMegabytes = 8, .elo = 1500},
+     "name UCI_Elo value 10",
+     {.hashMegabytes = 8, .elo = MIN_ELO}},
+    {{.hashMegabytes = 8, .elo = 1500},
+     "name UCI_Elo value 99999",
+     {.hashMegabytes = 8, .elo = MAX_ELO}},
+    {{.hashMegabytes = 8, .elo = 1500},
+     "name UCI_Elo value -5",
+     {.hashMegabytes = 8, .elo = MIN_ELO}},
+    {{.hashMegabytes = 8, .elo = 1500},
+     "name UCI_Elo value abc",
+     {.hashMegabytes = 8, .elo = MIN_ELO}},
+    {{.hashMegabytes = 8, .elo = 1500},
+     "name uci_elo value 1234",
+     {.hashMegabytes = 8, .elo = 1500}},
+    // the check's name ends neither in nor with the spin's
+    {{.hashMegabytes = 8, .elo = 1500},
+     "name UCI_LimitStrength value true",
+     {.hashMegabytes = 8, .limitStrength = 1, .elo = 1500}},
 };
 
 // The tablebase options exist only in a build with the probing library.

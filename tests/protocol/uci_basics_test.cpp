@@ -28,11 +28,13 @@ const std::vector<std::string> uciAnswerWithoutTables = {
     "option name Clear Hash type button",
     "option name OwnBook type check default false",
     "option name BookFile type string default <empty>",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default 1500 min 1000 max 1950",
     "uciok",
 };
 
 // A build with the tablebase library (whichever binary runs, a Windows one too) offers its
-// four options behind the others.
+// four options after the book's.
 const std::vector<std::string> TABLEBASE_OPTIONS = {
     "option name SyzygyPath type string default <empty>",
     "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
@@ -44,7 +46,10 @@ const std::vector<std::string> TABLEBASE_OPTIONS = {
 std::vector<std::string> uciAnswerFor(const std::vector<std::string>& seen) {
     std::vector<std::string> expected = uciAnswerWithoutTables;
     if (std::find(seen.begin(), seen.end(), TABLEBASE_OPTIONS[0]) != seen.end())
-        expected.insert(expected.end() - 1, TABLEBASE_OPTIONS.begin(), TABLEBASE_OPTIONS.end());
+        expected.insert(std::find(expected.begin(), expected.end(),
+                                  "option name BookFile type string default <empty>") +
+                            1,
+                        TABLEBASE_OPTIONS.begin(), TABLEBASE_OPTIONS.end());
     return expected;
 }
 
