@@ -23,6 +23,9 @@ struct OptionValues {
     // 1 once "setoption name Clear Hash" was read; whoever empties the table clears it.
     int clearHash = 0;
     int multiPv = 1; // lines each iteration finds and reports, at the next "go"
+    // 1: Chess960's castling, for the next "position" (X-FEN castling fields, castling read as
+    // the king taking its rook) and in the move text of the reports of the next "go".
+    int chess960 = 0;
 };
 
 enum class OptionType { Check, Spin, Button, String };
@@ -49,6 +52,7 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
     {"Threads", OptionType::Spin, 1, 1, MAX_THREADS, &OptionValues::threads},
     {"MultiPV", OptionType::Spin, 1, 1, MAX_MULTI_PV, &OptionValues::multiPv},
     {"Clear Hash", OptionType::Button, 0, 0, 0, &OptionValues::clearHash},
+    {"UCI_Chess960", OptionType::Check, 0, 0, 1, &OptionValues::chess960},
 };
 
 // The "option name ..." lines of every option.

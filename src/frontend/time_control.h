@@ -1,6 +1,7 @@
 // Time control: the "go" arguments to the limits of a search.
 #pragma once
 
+#include "board/move_text.h"
 #include "board/position.h"
 #include "search/search_limits.h"
 
@@ -12,4 +13,5 @@ void parseGoLimits(const char* goArguments, char sideLetter, int moveOverheadMs,
 void parseUciLimits(const char* goArguments, char sideLetter, SearchLimits& limits);
 // The legal moves named after "searchmoves", up to the first token that is no move text; named
 // moves that are not legal in pos are left out.
-void parseSearchMoves(const char* goArguments, Position& pos, SearchLimits& limits);
+void parseSearchMoves(const char* goArguments, Position& pos, SearchLimits& limits,
+                      CastlingText castling = CastlingText::KingToSquare);

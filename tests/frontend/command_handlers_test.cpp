@@ -42,7 +42,8 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
                   std::to_string(MAX_THREADS) +
                   "\n"
                   "option name MultiPV type spin default 1 min 1 max 256\n"
-                  "option name Clear Hash type button\n");
+                  "option name Clear Hash type button\n"
+                  "option name UCI_Chess960 type check default false\n");
     // the values now are the defaults just shown
     EXPECT_EQ(options.hashMegabytes, 1);
     EXPECT_EQ(options.ponder, 1);

@@ -296,7 +296,7 @@ const std::vector<GoCase> goCases = {
      {{"go infinite depth 2", "info", 1}, {"isready", "readyok", 1}, {"stop", "bestmove", 0}}},
     {"uci leaves the answer owed",
      {{"go infinite depth 2", "info", 1},
-      {"uci", "id id option option option option option option uciok", 1},
+      {"uci", "id id option option option option option option option uciok", 1},
       {"stop", "bestmove", 0}}},
     {"an unknown word leaves the answer owed",
      {{"go infinite depth 2", "info", 1}, {"xyzzy", "", 1}, {"stop", "bestmove", 0}}},

@@ -9,7 +9,7 @@ namespace {
 
 auto fieldsOf(const OptionValues& values) {
     return std::make_tuple(values.hashMegabytes, values.ponder, values.moveOverheadMs,
-                           values.threads, values.clearHash, values.multiPv);
+                           values.threads, values.clearHash, values.multiPv, values.chess960);
 }
 
 TEST(SendOptionLines, ListsTheOptionsInOrder) {
@@ -23,7 +23,8 @@ TEST(SendOptionLines, ListsTheOptionsInOrder) {
                   std::to_string(MAX_THREADS) +
                   "\n"
                   "option name MultiPV type spin default 1 min 1 max 256\n"
-                  "option name Clear Hash type button\n");
+                  "option name Clear Hash type button\n"
+                  "option name UCI_Chess960 type check default false\n");
 }
 
 struct SetOptionCase {
@@ -80,6 +81,16 @@ const SetOptionCase setOptionCases[] = {
     {{8, 1, 3000, 1, 0, 3}, "name MultiPV value 256", {8, 1, 3000, 1, 0, 256}},
     {{8, 1, 3000, 1, 0, 3}, "name multipv value 5", {8, 1, 3000, 1, 0, 3}},
     {{8, 1, 3000, 1, 0, 0}, "name Threads value 2", {8, 1, 3000, 2, 0, 1}},
+    // {hashMegabytes, ponder, moveOverheadMs, threads, clearHash, multiPv, chess960}
+    {{8, 1, 3000, 1, 0, 1, 0}, "name UCI_Chess960 value true", {8, 1, 3000, 1, 0, 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name UCI_Chess960 value TRUE", {8, 1, 3000, 1, 0, 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, 1}, "name UCI_Chess960 value false", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 1}, "name UCI_Chess960 value yes", {8, 1, 3000, 1, 0, 1, 1}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name UCI_Chess960 value 1", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name UCI_Chess960", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name uci_chess960 value true", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name UCI_Chess960 value truely", {8, 1, 3000, 1, 0, 1, 0}},
+    {{8, 1, 3000, 1, 0, 1, 0}, "name Chess960 value true", {8, 1, 3000, 1, 0, 1, 0}},
 };
 
 TEST(ApplySetOption, SetsTheNamedOptionWithinItsRange) {

@@ -25,6 +25,7 @@ const std::vector<std::string> uciAnswer = {
     "option name Threads type spin default 1 min 1 max N",
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name Clear Hash type button",
+    "option name UCI_Chess960 type check default false",
     "uciok",
 };
 
