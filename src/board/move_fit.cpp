@@ -12,6 +12,7 @@ static int castlingFitsBoard(const Position& pos, Move move) {
     const Square to = moveTo(move);
     const Square rookFrom = castlingRookFrom(move);
     const Square rookTo = castlingRookTo(move);
+    if (!onBoard(rookFrom) || !onBoard(rookTo)) return 0;
     const Colour side = pos.sideToMove;
     const BoardCell& king = pos.board[from];
     const BoardCell& rook = pos.board[rookFrom];

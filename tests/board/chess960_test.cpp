@@ -1,5 +1,6 @@
 // Chess960 castling: the set-up of its rights, where king and rook go, when it is refused, and
 // the keys that tell the rights apart.
+#include "board/move_fit.h"
 #include "board_test_support.h"
 
 namespace {
@@ -254,6 +255,37 @@ TEST(Chess960Castling, RightsTheBoardCannotHaveAreIgnored) {
         EXPECT_EQ(checkPositionConsistency(pos), "") << c.name;
         EXPECT_EQ(castlingTexts(pos), c.castlings) << c.name;
     }
+}
+
+TEST(Chess960Castling, AStoredWordFitsOnlyAsThisPositionsGeneratorsWriteIt) {
+    // King and rooks at home with their rights; the knight can take the rook on b8.
+    Position pos = chess960Position("fen 1r2k1r1/8/2N5/8/8/8/8/1R2K1R1 w GBgb - 0 1");
+    ASSERT_TRUE(pos.chess960Castling);
+    MoveList list;
+    generateLegalMoves(pos, list);
+    int marked = 0;
+    for (int i = 0; i < list.count; ++i) {
+        const Move m = list.moves[i];
+        const std::string text = moveToText(m, CastlingText::KingTakesRook).text;
+        EXPECT_EQ(fitsPosition(pos, m), 1) << text;
+        if (m & MOVE_CASTLING_SQUARE) ++marked;
+        if (m & MOVE_CASTLE_BITS) {
+            // The same castling with the rook of another file is none the position has.
+            EXPECT_EQ(fitsPosition(pos, m ^ (1u << 26)), 0) << text;
+            EXPECT_EQ(m & MOVE_CASTLING_SQUARE, 0u) << text;
+        } else {
+            EXPECT_EQ(fitsBoard(pos, m ^ MOVE_CASTLING_SQUARE), 0) << text;
+        }
+    }
+    // The king's and the rooks' moves, and the knight taking the rook on b8, end rights.
+    EXPECT_EQ(marked, 5 + 10 + 9 + 1);
+    // Read from text, a word gets the same mark.
+    Move word = NO_MOVE;
+    ASSERT_EQ(readTextMove(pos, "c6b8", word), TextMoveResult::Played);
+    EXPECT_NE(word & MOVE_CASTLING_SQUARE, 0u);
+    EXPECT_EQ(word, legalMoveOf(pos, "c6b8"));
+    // A corner square off the board's edge for a castling word is refused, not read.
+    EXPECT_EQ(fitsBoard(pos, MOVE_CASTLE_LONG | KING << 14 | 4 << 7), 0);
 }
 
 } // namespace
