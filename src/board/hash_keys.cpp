@@ -27,5 +27,8 @@ HashKeys computeKeys(const Position& pos) {
         keys.checkKey ^= keyTable[index];
         keys.indexKey ^= keyTable[1024 + index];
     }
+    const uint64_t rights = castlingKeyPairs(pos, pos.keyedRights);
+    keys.checkKey ^= static_cast<uint32_t>(rights >> 32);
+    keys.indexKey ^= static_cast<uint32_t>(rights);
     return keys;
 }

@@ -21,11 +21,24 @@ constexpr int keyIndex(Square q, Colour c, PieceCode p) {
     return q + 8 * c + 128 * p;
 }
 
+// Piece code 7 stands for no piece: its entries key castling rights, each on its rook's square.
+constexpr PieceCode CASTLING_KEY_CODE = 7;
+
+// The change of both keys (as keyPairs) that the castling rights in the bits of rights make.
+inline uint64_t castlingKeyPairs(const Position& pos, int rights) {
+    uint64_t pairs = 0;
+    for (int i = 0; i < 4; ++i)
+        if (rights & (1 << i))
+            pairs ^=
+                keyPairs[keyIndex(pos.castlingPaths[i].rook, colourOfRight(i), CASTLING_KEY_CODE)];
+    return pairs;
+}
+
 // The board's one start-up call, before any position is set up: fills the key table from the
 // fixed seed, so every call gives the same bytes (the attack masks are fixed at compile time and
 // the slider attack table is filled while the program loads).
 void initBoardTables();
 
 // The keys of the position computed from scratch: start from 0 (white to move) or
-// 0xFFFFFFFF (black to move) and XOR in every piece's entries.
+// 0xFFFFFFFF (black to move) and XOR in every piece's entries and those of keyedRights.
 HashKeys computeKeys(const Position& pos);

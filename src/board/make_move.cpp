@@ -48,11 +48,6 @@ static inline void take(Position& pos, KeyDelta& delta, Square q, PieceCode p, C
     removeFromList(pos, c, p, q);
 }
 
-static inline void shift(Position& pos, KeyDelta& delta, Square destination, Square origin,
-                         Colour c) {
-    shiftPiece(pos, delta, destination, origin, c, pos.board[origin].piece);
-}
-
 void listAdd(Position& pos, Colour c, PieceCode p, Square q) {
     addToList(pos, c, p, q);
 }
@@ -134,6 +129,46 @@ void unmakeCapture(Position& pos, MoveStackEntry* slot, Colour mover) {
     applyKeys(pos, delta);
 }
 
+// Moves the castling king and rook of colour c to their squares. Either may already stand on
+// its own, or on the other's, so the order keeps every destination empty when it is reached;
+// when the two exchange squares, they are exchanged in place. Standard castling moves the king
+// first, as any move does.
+static void relocateCastlers(Position& pos, KeyDelta& delta, Square kingFrom, Square kingTo,
+                             Square rookFrom, Square rookTo, Colour c) {
+    if (kingTo != rookFrom) {
+        if (kingTo != kingFrom) shiftPiece(pos, delta, kingTo, kingFrom, c, KING);
+        if (rookTo != rookFrom) shiftPiece(pos, delta, rookTo, rookFrom, c, ROOK);
+    } else if (rookTo != kingFrom) {
+        shiftPiece(pos, delta, rookTo, rookFrom, c, ROOK);
+        shiftPiece(pos, delta, kingTo, kingFrom, c, KING);
+    } else {
+        toggleKeys(delta, kingFrom, c, KING);
+        toggleKeys(delta, kingTo, c, KING);
+        toggleKeys(delta, rookFrom, c, ROOK);
+        toggleKeys(delta, rookTo, c, ROOK);
+        const BoardCell kingCell = pos.board[kingFrom];
+        pos.board[kingFrom] = pos.board[kingTo];
+        pos.board[kingTo] = kingCell;
+        const uint64_t bits = occupancyBit(kingFrom) | occupancyBit(kingTo);
+        pos.pieceSets[c][KING] ^= bits;
+        pos.pieceSets[c][ROOK] ^= bits;
+        const int8_t kingSlot = pos.listSlot[kingFrom];
+        const int8_t rookSlot = pos.listSlot[kingTo];
+        pos.pieceList[c][KING][kingSlot] = kingTo;
+        pos.pieceList[c][ROOK][rookSlot] = kingFrom;
+        pos.listSlot[kingTo] = kingSlot;
+        pos.listSlot[kingFrom] = rookSlot;
+    }
+}
+
+// The keyed rights the move ends: both of the mover's when castling, else those of the squares
+// it leaves and captures on.
+static inline int rightsEndedBy(const Position& pos, Move m, Colour mover) {
+    if (m & MOVE_CASTLE_BITS) return pos.keyedRights & (3 << (2 * mover));
+    return pos.keyedRights & (pos.castlingSquares[moveFrom(m)] | pos.castlingSquares[moveTo(m)]) &
+           CASTLE_ALL;
+}
+
 void makeSpecialMove(Position& pos, MoveStackEntry* slot, Colour mover) {
     Move m = slot->move;
     // The side to move changes: both keys are complemented.
@@ -143,20 +178,26 @@ void makeSpecialMove(Position& pos, MoveStackEntry* slot, Colour mover) {
         Colour o = mover ^ 1;
         Square from = moveFrom(m);
         Square to = moveTo(m);
-        PieceCode captured = capturedPiece(m);
-        if (captured != NO_PIECE) take(pos, delta, to, captured, o);
-        // The word names the piece on from (a pawn, for a promotion), so the key lookups need
-        // not wait for the board.
-        shiftPiece(pos, delta, to, from, s, m & MOVE_PROMOTION ? PAWN : movedPiece(m));
-        if (m & MOVE_CASTLE_SHORT) {
-            shift(pos, delta, to - 1, to + 1, s);
-        } else if (m & MOVE_CASTLE_LONG) {
-            shift(pos, delta, to + 1, to - 2, s);
-        } else if (m & MOVE_EN_PASSANT) {
-            take(pos, delta, enPassantVictim(from, to), PAWN, o);
+        if (m & MOVE_CASTLE_BITS) {
+            relocateCastlers(pos, delta, from, to, castlingRookFrom(m), castlingRookTo(m), s);
         } else {
-            take(pos, delta, to, PAWN, s);
-            put(pos, delta, to, movedPiece(m), s);
+            PieceCode captured = capturedPiece(m);
+            if (captured != NO_PIECE) take(pos, delta, to, captured, o);
+            // The word names the piece on from (a pawn, for a promotion), so the key lookups
+            // need not wait for the board.
+            shiftPiece(pos, delta, to, from, s, m & MOVE_PROMOTION ? PAWN : movedPiece(m));
+            if (m & MOVE_EN_PASSANT) {
+                take(pos, delta, enPassantVictim(from, to), PAWN, o);
+            } else if (m & MOVE_PROMOTION) {
+                take(pos, delta, to, PAWN, s);
+                put(pos, delta, to, movedPiece(m), s);
+            }
+        }
+        if (m & (MOVE_CASTLE_BITS | MOVE_CASTLING_SQUARE)) {
+            pos.rightsBefore[slot - pos.moveStack] = static_cast<uint8_t>(pos.keyedRights);
+            const int ended = rightsEndedBy(pos, m, s);
+            pos.keyedRights ^= ended;
+            delta.both ^= castlingKeyPairs(pos, ended);
         }
     }
     applyKeys(pos, delta);
@@ -171,18 +212,23 @@ void unmakeSpecialMove(Position& pos, MoveStackEntry* slot, Colour mover) {
         Colour o = mover ^ 1;
         Square from = moveFrom(m);
         Square to = moveTo(m);
-        PieceCode captured = capturedPiece(m);
-        shiftPiece(pos, delta, from, to, s, movedPiece(m));
-        if (captured != NO_PIECE) put(pos, delta, to, captured, o);
-        if (m & MOVE_CASTLE_SHORT) {
-            shift(pos, delta, to + 1, to - 1, s);
-        } else if (m & MOVE_CASTLE_LONG) {
-            shift(pos, delta, to - 2, to + 1, s);
-        } else if (m & MOVE_EN_PASSANT) {
-            put(pos, delta, enPassantVictim(from, to), PAWN, o);
+        if (m & MOVE_CASTLE_BITS) {
+            relocateCastlers(pos, delta, to, from, castlingRookTo(m), castlingRookFrom(m), s);
         } else {
-            take(pos, delta, from, movedPiece(m), s);
-            put(pos, delta, from, PAWN, s);
+            PieceCode captured = capturedPiece(m);
+            shiftPiece(pos, delta, from, to, s, movedPiece(m));
+            if (captured != NO_PIECE) put(pos, delta, to, captured, o);
+            if (m & MOVE_EN_PASSANT) {
+                put(pos, delta, enPassantVictim(from, to), PAWN, o);
+            } else if (m & MOVE_PROMOTION) {
+                take(pos, delta, from, movedPiece(m), s);
+                put(pos, delta, from, PAWN, s);
+            }
+        }
+        if (m & (MOVE_CASTLE_BITS | MOVE_CASTLING_SQUARE)) {
+            const int before = pos.rightsBefore[slot - pos.moveStack];
+            delta.both ^= castlingKeyPairs(pos, before ^ pos.keyedRights);
+            pos.keyedRights = before;
         }
     }
     applyKeys(pos, delta);

@@ -76,17 +76,18 @@ inline void shiftPiece(Position& pos, KeyDelta& delta, Square destination, Squar
 }
 
 // Bits of a word that make it more than a plain move onto an empty square.
-inline constexpr Move NOT_PLAIN = 7u << 17 | MOVE_SPECIAL_BITS | NULL_MOVE;
+inline constexpr Move NOT_PLAIN = 7u << 17 | MOVE_SPECIAL_BITS | NULL_MOVE | MOVE_CASTLING_SQUARE;
 
 // Bits of a word that make it more than a capture without a flag (or a plain move).
-inline constexpr Move NOT_CAPTURE = MOVE_SPECIAL_BITS | NULL_MOVE;
+inline constexpr Move NOT_CAPTURE = MOVE_SPECIAL_BITS | NULL_MOVE | MOVE_CASTLING_SQUARE;
 
 // A capture without a special flag: the most common of the other moves, on a path of its own
 // without the tests and registers the rest needs. mover is the colour that plays it; the side
 // to move is makeMove's and unmakeMove's to change.
 void makeCapture(Position& pos, MoveStackEntry* slot, Colour mover);
 void unmakeCapture(Position& pos, MoveStackEntry* slot, Colour mover);
-// The moves with a special flag (castling, en passant, promotion), and the null move.
+// The moves with a special flag (castling, en passant, promotion), those that end keyed
+// castling rights, and the null move.
 void makeSpecialMove(Position& pos, MoveStackEntry* slot, Colour mover);
 void unmakeSpecialMove(Position& pos, MoveStackEntry* slot, Colour mover);
 
@@ -124,7 +125,7 @@ inline void makeMove(Position& pos, MoveStackEntry* slot) {
         slot->checkKey = pos.keys.checkKey;
     }
 #ifdef MORVEK_SLOW_CHECKS
-    if (pos.slowChecks) slowCheckAfterMake(pos);
+    if (pos.slowChecks) slowCheckAfterMake(pos, slot);
 #endif
 }
 
@@ -141,7 +142,7 @@ inline void unmakeMove(Position& pos, MoveStackEntry* slot) {
     } else
         plainMove(pos, m, moveTo(m), moveFrom(m), mover);
 #ifdef MORVEK_SLOW_CHECKS
-    if (pos.slowChecks) slowCheckAfterUnmake(pos);
+    if (pos.slowChecks) slowCheckAfterUnmake(pos, slot);
 #endif
 }
 

@@ -4,17 +4,41 @@
 
 #include "board/move_generation.h"
 
+// A castling word fits when the king and a rook of the side stand on its squares on one rank
+// and the king's and the rook's destinations hold nothing but the two of them; whether the
+// position has that castling is specialMoveIsGenerated's question.
+static int castlingFitsBoard(const Position& pos, Move move) {
+    const Square from = moveFrom(move);
+    const Square to = moveTo(move);
+    const Square rookFrom = castlingRookFrom(move);
+    const Square rookTo = castlingRookTo(move);
+    if (!onBoard(rookFrom) || !onBoard(rookTo)) return 0;
+    const Colour side = pos.sideToMove;
+    const BoardCell& king = pos.board[from];
+    const BoardCell& rook = pos.board[rookFrom];
+    if ((move & (MOVE_CASTLING_SQUARE | 7u << 17)) || movedPiece(move) != KING ||
+        king.piece != KING || king.colour != side || rook.piece != ROOK || rook.colour != side ||
+        rankOf(from) != rankOf(to) || rookFrom == from)
+        return 0;
+    for (Square q : {to, rookTo})
+        if (pos.board[q].piece != NO_PIECE && q != from && q != rookFrom) return 0;
+    return 1;
+}
+
 // A slot written by another position with the same checkKey, or the untouched all-zero slot of
 // a fresh table, can name a word that would corrupt the piece tables if it were made; a move
 // stored for this very position always fits.
 int fitsBoard(const Position& pos, Move move) {
-    if (move >> 24) return 0;
+    if (move & (NULL_MOVE | NO_MOVE | 3u << 30)) return 0;
     const Move special = move & MOVE_SPECIAL_BITS;
     if (special & (special - 1)) return 0; // at most one special flag
+    if ((move & CASTLE_ROOK_FILE_BITS) && !(move & MOVE_CASTLE_BITS)) return 0;
 
     const Square from = moveFrom(move);
     const Square to = moveTo(move);
-    if (!onBoard(from) || !onBoard(to) || from == to) return 0;
+    if (!onBoard(from) || !onBoard(to)) return 0;
+    if (move & MOVE_CASTLE_BITS) return castlingFitsBoard(pos, move);
+    if (from == to) return 0;
 
     const Colour side = pos.sideToMove;
     const BoardCell& origin = pos.board[from];
@@ -37,17 +61,11 @@ int fitsBoard(const Position& pos, Move move) {
         return moving == PAWN && victim == NO_PIECE && fileOf(from) != fileOf(to) &&
                passed.piece == PAWN && passed.colour != side;
     }
-    if (move & (MOVE_CASTLE_SHORT | MOVE_CASTLE_LONG)) {
-        const bool isShort = (move & MOVE_CASTLE_SHORT) != 0;
-        const Square rookFrom = isShort ? to + 1 : to - 2;
-        const Square rookTo = isShort ? to - 1 : to + 1;
-        if (moving != KING || victim != NO_PIECE || from != (isShort ? to - 2 : to + 2) ||
-            !onBoard(rookFrom))
-            return 0;
-        const BoardCell& rook = pos.board[rookFrom];
-        return rook.piece == ROOK && rook.colour == side && pos.board[rookTo].piece == NO_PIECE;
-    }
-    return 1;
+    // The flag the generators would give the word here: a word stored for another set-up may
+    // differ, and would then keep the keyed castling rights wrong.
+    const Move flag =
+        castlingSquareFlag(pos, from) | (victim != NO_PIECE ? castlingSquareFlag(pos, to) : 0);
+    return (move & MOVE_CASTLING_SQUARE) == flag;
 }
 
 int specialMoveIsGenerated(const Position& pos, Move move) {

@@ -1,5 +1,7 @@
 #include "board/move_generation.h"
 
+#include "board/castling_rights.h"
+
 #include <bit>
 #include <initializer_list>
 #include <utility>
@@ -20,7 +22,17 @@ static inline bool holds(const Position& pos, Square q, PieceCode p, Colour c) {
     return cell.piece == p && cell.colour == c;
 }
 
-void generatePromotions(const Position& pos, MoveList& list) {
+// The MOVE_CASTLING_SQUARE bit of a move leaving, or capturing on, q. The generators come in
+// two builds: one for positions that key castling rights, and one, for all others, that never
+// looks and is the plain generator.
+template <bool Keyed> static inline Move flagOf(const Position& pos, Square q) {
+    if constexpr (Keyed)
+        return castlingSquareFlag(pos, q);
+    else
+        return 0;
+}
+
+template <bool Keyed> static void promotions(const Position& pos, MoveList& list) {
     Colour s = pos.sideToMove;
     Colour o = pos.otherSide();
     if (rankFiles(pos, s, PAWN, 6) == 0) return;
@@ -34,7 +46,8 @@ void generatePromotions(const Position& pos, MoveList& list) {
             const BoardCell& cell = pos.board[x];
             // A king is never a victim, even where a set-up leaves it en prise.
             if (cell.piece == NO_PIECE || cell.piece == KING || cell.colour != o) continue;
-            Move capture = MOVE_PROMOTION | static_cast<Move>(cell.piece) << 17;
+            Move capture =
+                MOVE_PROMOTION | static_cast<Move>(cell.piece) << 17 | flagOf<Keyed>(pos, x);
             for (PieceCode code : PromotionOrder) *out++ = moveWord(f, x, code) | capture;
         }
         if (pos.board[t].piece == NO_PIECE) {
@@ -64,7 +77,7 @@ static inline void markVictims(AttackerSets& attackersOf, uint64_t met, int bit,
 // Marks the victims of every piece in the side's row of code A, keeping the from-square and
 // piece bits of each one's moves in attackerWord under its number. Only the pieces that reach
 // a victim have their word written, and only those words are read.
-template <PieceCode A>
+template <bool Keyed, PieceCode A>
 static inline void markRow(const Position& pos, AttackerSets& attackersOf, Colour s,
                            uint64_t victims, uint64_t& hit, Move* attackerWord) {
     constexpr int FIRST = 16 * (KNIGHT - A);
@@ -86,11 +99,11 @@ static inline void markRow(const Position& pos, AttackerSets& attackersOf, Colou
         const uint64_t met = reached & victims;
         if (met == 0) continue;
         markVictims(attackersOf, met, FIRST + j, hit);
-        attackerWord[FIRST + j] = moveWord(x, 0, A);
+        attackerWord[FIRST + j] = moveWord(x, 0, A) | flagOf<Keyed>(pos, x);
     }
 }
 
-void generateCaptures(const Position& pos, MoveList& list) {
+template <bool Keyed> static void captures(const Position& pos, MoveList& list) {
     Colour s = pos.sideToMove;
     Colour o = pos.otherSide();
     const uint64_t(&enemy)[8] = pos.pieceSets[o];
@@ -103,14 +116,14 @@ void generateCaptures(const Position& pos, MoveList& list) {
     Move attackerWord[64];
     AttackerSets& attackersOf = pos.captureAttackers;
     uint64_t hit = 0;
-    markRow<KNIGHT>(pos, attackersOf, s, victims, hit, attackerWord);
-    markRow<BISHOP>(pos, attackersOf, s, victims, hit, attackerWord);
-    markRow<ROOK>(pos, attackersOf, s, victims, hit, attackerWord);
-    markRow<QUEEN>(pos, attackersOf, s, victims, hit, attackerWord);
+    markRow<Keyed, KNIGHT>(pos, attackersOf, s, victims, hit, attackerWord);
+    markRow<Keyed, BISHOP>(pos, attackersOf, s, victims, hit, attackerWord);
+    markRow<Keyed, ROOK>(pos, attackersOf, s, victims, hit, attackerWord);
+    markRow<Keyed, QUEEN>(pos, attackersOf, s, victims, hit, attackerWord);
     // Every position the set-up accepts has exactly one king.
     const Square k = kingSquare(pos, s);
     const uint64_t kingHits = LeaperTargets.mask[0][denseIndex(k)] & victims;
-    const Move kingWord = moveWord(k, 0, KING);
+    const Move kingWord = moveWord(k, 0, KING) | flagOf<Keyed>(pos, k);
     hit |= kingHits;
 
     // The victims the side's pawns take: one step diagonally forward on the dense numbering
@@ -132,7 +145,8 @@ void generateCaptures(const Position& pos, MoveList& list) {
     Move* out = list.moves + list.count;
     const uint64_t(&pawnFrom)[64] = AttackerMasks.pawnFrom[s];
     // The captures of the victim on t, dense square i, with victimBits its code's bits.
-    const auto takeVictim = [&](Square t, int i, Move victimBits) {
+    const auto takeVictim = [&](Square t, int i, Move victimCode) {
+        const Move victimBits = victimCode | flagOf<Keyed>(pos, t);
         // The lower bit is the pawn on the left, the one listed first.
         if ((pawnHits >> i) & 1)
             for (uint64_t met = pawnFrom[i] & pawns; met != 0; met &= met - 1)
@@ -222,9 +236,9 @@ template <int K> static inline Move* slideRay(const Position& pos, Move* out, Sq
     return out + std::popcount(reached);
 }
 
-template <int First, int Last>
+template <bool Keyed, int First, int Last>
 static inline Move* slide(const Position& pos, Move* out, Square x, PieceCode p) {
-    const Move base = static_cast<Move>(x << 7 | p << 14);
+    const Move base = static_cast<Move>(x << 7 | p << 14) | flagOf<Keyed>(pos, x);
     [&]<int... K>(std::integer_sequence<int, K...>) {
         ((out = slideRay<First + K>(pos, out, x, base)), ...);
     }
@@ -239,33 +253,35 @@ static inline bool emptyTarget(const Position& pos, Square y) {
 }
 
 // The steps of a leaper on x, in the table's order, onto empty squares.
+template <bool Keyed>
 static inline Move* leap(const Position& pos, Move* out, Square x, PieceCode p,
                          const int (&steps)[8]) {
+    const Move flag = flagOf<Keyed>(pos, x);
     for (int d : steps) {
         const Square y = x + d;
-        *out = moveWord(x, y & 0x7F, p);
+        *out = moveWord(x, y & 0x7F, p) | flag;
         out += emptyTarget(pos, y);
     }
     return out;
 }
 
-void generateQuietMoves(const Position& pos, MoveList& list) {
+template <bool Keyed> static void quietMoves(const Position& pos, MoveList& list) {
     static_assert(MAX_MOVES >= 16 * (27 + 14 + 13 + 8) + 10 + 8);
     generateCastling(pos, list);
     Colour s = pos.sideToMove;
     Move* out = list.moves + list.count;
     const int* row = pos.pieceList[s][QUEEN];
     for (int i = 0, n = pos.pieceCount[s][QUEEN]; i < n; ++i)
-        out = slide<0, 7>(pos, out, row[i], QUEEN);
+        out = slide<Keyed, 0, 7>(pos, out, row[i], QUEEN);
     row = pos.pieceList[s][ROOK];
     for (int i = 0, n = pos.pieceCount[s][ROOK]; i < n; ++i)
-        out = slide<0, 3>(pos, out, row[i], ROOK);
+        out = slide<Keyed, 0, 3>(pos, out, row[i], ROOK);
     row = pos.pieceList[s][BISHOP];
     for (int i = 0, n = pos.pieceCount[s][BISHOP]; i < n; ++i)
-        out = slide<4, 7>(pos, out, row[i], BISHOP);
+        out = slide<Keyed, 4, 7>(pos, out, row[i], BISHOP);
     row = pos.pieceList[s][KNIGHT];
     for (int i = 0, n = pos.pieceCount[s][KNIGHT]; i < n; ++i)
-        out = leap(pos, out, row[i], KNIGHT, KnightJumps);
+        out = leap<Keyed>(pos, out, row[i], KNIGHT, KnightJumps);
     row = pos.pieceList[s][PAWN];
     const int push = PawnPush[s];
     for (int i = 0, n = pos.pieceCount[s][PAWN]; i < n; ++i) {
@@ -278,39 +294,61 @@ void generateQuietMoves(const Position& pos, MoveList& list) {
         *out = moveWord(x, (x + 2 * push) & 0x7F, PAWN);
         out += single & (r == 1) & emptyTarget(pos, x + 2 * push);
     }
-    out = leap(pos, out, kingSquare(pos, s), KING, StepDirections);
+    out = leap<Keyed>(pos, out, kingSquare(pos, s), KING, StepDirections);
     list.count = static_cast<int>(out - list.moves);
+}
+
+void generatePromotions(const Position& pos, MoveList& list) {
+    if (pos.chess960Castling)
+        promotions<true>(pos, list);
+    else
+        promotions<false>(pos, list);
+}
+
+void generateCaptures(const Position& pos, MoveList& list) {
+    if (pos.chess960Castling)
+        captures<true>(pos, list);
+    else
+        captures<false>(pos, list);
+}
+
+void generateQuietMoves(const Position& pos, MoveList& list) {
+    if (pos.chess960Castling)
+        quietMoves<true>(pos, list);
+    else
+        quietMoves<false>(pos, list);
+}
+
+// Whether colour by attacks any of the squares (bits of Position::occupied).
+static inline bool attacksAny(const Position& pos, Colour by, uint64_t squares) {
+    for (; squares != 0; squares &= squares - 1)
+        if (isSquareAttacked(pos, by, squareOfDense(std::countr_zero(squares)))) return true;
+    return false;
 }
 
 void generateCastling(const Position& pos, MoveList& list) {
     Colour s = pos.sideToMove;
     Colour o = pos.otherSide();
-    int shortRight = s == WHITE ? CASTLE_WHITE_SHORT : CASTLE_BLACK_SHORT;
-    int longRight = s == WHITE ? CASTLE_WHITE_LONG : CASTLE_BLACK_LONG;
-    Square h = s == WHITE ? 4 : 116;
-    const BoardCell* board = pos.board;
+    const CastlingPath& shortPath = pos.castlingPaths[2 * s];
+    const CastlingPath& longPath = pos.castlingPaths[2 * s + 1];
+    const int granted = pos.castleGranted >> (2 * s);
     // The cheap tests first; the outcome is the same in any order.
-    bool shortFree = (pos.castleGranted & shortRight) && board[h + 1].piece == NO_PIECE &&
-                     board[h + 2].piece == NO_PIECE;
-    bool longFree = (pos.castleGranted & longRight) && board[h - 1].piece == NO_PIECE &&
-                    board[h - 2].piece == NO_PIECE && board[h - 3].piece == NO_PIECE;
+    bool shortFree = (granted & 1) && (pos.occupied & shortPath.empty) == 0;
+    bool longFree = (granted & 2) && (pos.occupied & longPath.empty) == 0;
     if (!shortFree && !longFree) return;
+    const Square h = pos.castlingKing[s];
     if (!hasNeverMoved(pos, h, KING, s) || isSquareAttacked(pos, o, h)) return;
-    if (shortFree && hasNeverMoved(pos, h + 3, ROOK, s) && !isSquareAttacked(pos, o, h + 1))
-        appendMove(moveWord(h, h + 2, KING) | MOVE_CASTLE_SHORT, list);
-    if (longFree && hasNeverMoved(pos, h - 4, ROOK, s) && !isSquareAttacked(pos, o, h - 1))
-        appendMove(moveWord(h, h - 2, KING) | MOVE_CASTLE_LONG, list);
+    if (shortFree && hasNeverMoved(pos, shortPath.rook, ROOK, s) &&
+        !attacksAny(pos, o, shortPath.passed))
+        appendMove(shortPath.move, list);
+    if (longFree && hasNeverMoved(pos, longPath.rook, ROOK, s) &&
+        !attacksAny(pos, o, longPath.passed))
+        appendMove(longPath.move, list);
 }
 
 int hasNeverMoved(const Position& pos, Square q, PieceCode piece, Colour colour) {
     if (!holds(pos, q, piece, colour)) return 0;
-    for (const MoveStackEntry* slot = pos.stackTop - 1; !(slot->move & NO_MOVE); --slot) {
-        Move m = slot->move;
-        if (m == NULL_MOVE) continue;
-        // A move that landed on q counts too: the piece standing there now may have walked in.
-        if (moveFrom(m) == q || moveTo(m) == q) return 0;
-    }
-    return 1;
+    return untouchedSince(pos.stackTop - 1, q) ? 1 : 0;
 }
 
 void generatePseudoLegalMoves(const Position& pos, MoveList& list) {

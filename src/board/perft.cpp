@@ -14,7 +14,7 @@
 // The deepest walk the search path slots above the root slot can hold.
 static constexpr int MAX_PERFT_DEPTH = MOVE_STACK_SLOTS - ROOT_SLOT;
 
-uint64_t perft(Position& pos, int depth, void (*onRootMove)(Move move, uint64_t leaves)) {
+uint64_t perft(Position& pos, int depth, RootMoveVisit onRootMove) {
     if (depth <= 0) return 1;
     MoveList list;
     generatePseudoLegalMoves(pos, list);
@@ -22,7 +22,7 @@ uint64_t perft(Position& pos, int depth, void (*onRootMove)(Move move, uint64_t 
     // The last ply only counts its moves: they need not stand on the board.
     if (depth == 1) {
         forEachLegalMove<LegalVisit::Unmade>(pos, list, pos.stackTop, [&](Move move) {
-            if (onRootMove != nullptr) onRootMove(move, 1);
+            if (onRootMove != nullptr) onRootMove(pos, move, 1);
             ++leaves;
         });
         return leaves;
@@ -31,14 +31,15 @@ uint64_t perft(Position& pos, int depth, void (*onRootMove)(Move move, uint64_t 
         ++pos.stackTop;
         const uint64_t below = perft(pos, depth - 1, nullptr);
         --pos.stackTop;
-        if (onRootMove != nullptr) onRootMove(move, below);
+        if (onRootMove != nullptr) onRootMove(pos, move, below);
         leaves += below;
     });
     return leaves;
 }
 
-static void printRootMove(Move move, uint64_t leaves) {
-    std::printf("%s: %llu\n", moveToText(move).text, static_cast<unsigned long long>(leaves));
+static void printRootMove(const Position& pos, Move move, uint64_t leaves) {
+    std::printf("%s: %llu\n", moveToText(move, naturalCastlingText(pos)).text,
+                static_cast<unsigned long long>(leaves));
 }
 
 static int usage() {
@@ -58,7 +59,7 @@ int runPerftCommand(int argc, char** argv) {
     const std::string text = positionArgumentText(argc, argv, 3);
 
     Position pos;
-    if (!setUpPosition(pos, text.c_str())) {
+    if (!setUpPosition(pos, text.c_str(), CastlingRules::Natural)) {
         std::fprintf(stderr, "morvek perft: position refused: %s\n", text.c_str());
         return 2;
     }

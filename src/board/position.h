@@ -65,18 +65,26 @@ struct BoardCell {
 //   bits 17-19  captured piece code (0 for none and for en passant)
 //   bit  20     MOVE_EN_PASSANT     the captured pawn stands on to's file and from's rank
 //   bit  21     MOVE_PROMOTION
-//   bit  22     MOVE_CASTLE_SHORT   rook from to+1 to to-1
-//   bit  23     MOVE_CASTLE_LONG    rook from to-2 to to+1
+//   bit  22     MOVE_CASTLE_SHORT   the king to the g-file, the rook to the f-file
+//   bit  23     MOVE_CASTLE_LONG    the king to the c-file, the rook to the d-file
 //   bit  24     set only in NULL_MOVE
 //   bit  25     set only in NO_MOVE
+//   bits 26-28  castling only: the rook's file XOR its corner's file (h for short, a for
+//               long), so 0 in standard castling, whose rook comes from to+1 or to-2
+//   bit  29     MOVE_CASTLING_SQUARE   the move leaves, or captures on, a square whose piece
+//               the keys of a Chess960 position carry castling rights for; never in castling
 //
-// A two-square pawn push carries no flag: piece 6 and |to - from| == 32.
+// A two-square pawn push carries no flag: piece 6 and |to - from| == 32. The king may already
+// stand on its castling square, so a castling word can have from == to.
 constexpr Move MOVE_EN_PASSANT = 0x100000;
 constexpr Move MOVE_PROMOTION = 0x200000;
 constexpr Move MOVE_CASTLE_SHORT = 0x400000;
 constexpr Move MOVE_CASTLE_LONG = 0x800000;
 constexpr Move NULL_MOVE = 0x1000000;
 constexpr Move NO_MOVE = 0x2000000;
+constexpr Move CASTLE_ROOK_FILE_BITS = 7u << 26;
+constexpr Move MOVE_CASTLING_SQUARE = 1u << 29;
+constexpr Move MOVE_CASTLE_BITS = MOVE_CASTLE_SHORT | MOVE_CASTLE_LONG;
 constexpr Move MOVE_SPECIAL_BITS = 0xF00000;  // bits 20..23: any special flag
 constexpr Move MOVE_TACTICAL_BITS = 0x3E0000; // bits 17..21: capture, en passant or promotion
 
@@ -91,6 +99,14 @@ constexpr PieceCode movedPiece(Move m) {
 }
 constexpr PieceCode capturedPiece(Move m) {
     return static_cast<PieceCode>((m >> 17) & 7);
+}
+// The castling rook's home square and destination, for a castling word.
+constexpr Square castlingRookFrom(Move m) {
+    const Square corner = (m & MOVE_CASTLE_SHORT) ? moveTo(m) + 1 : moveTo(m) - 2;
+    return corner ^ static_cast<Square>((m >> 26) & 7);
+}
+constexpr Square castlingRookTo(Move m) {
+    return (m & MOVE_CASTLE_SHORT) ? moveTo(m) - 1 : moveTo(m) + 1;
 }
 
 // The two 32-bit position keys: indexKey picks the transposition-table slot, checkKey confirms
@@ -122,6 +138,22 @@ constexpr int CASTLE_BLACK_SHORT = 4;
 constexpr int CASTLE_BLACK_LONG = 8;
 constexpr int CASTLE_ALL = 15;
 
+// The right of bit 1 << i belongs to colour i >> 1; odd i are the long side.
+constexpr Colour colourOfRight(int i) {
+    return i >> 1;
+}
+
+// What castling by one right needs, fixed by the set-up: its word, the rook's home square, the
+// squares that must be empty (as bits of Position::occupied; the king and that rook may stand on
+// them) and the squares the king passes between its home and its destination, which must not be
+// attacked. The destination itself is left to the legality test after the move.
+struct CastlingPath {
+    Move move;
+    Square rook;
+    uint64_t empty;
+    uint64_t passed;
+};
+
 struct Position {
     BoardCell board[256];    // indexed by Square; off-board cells stay empty
     int sideToMove;          // the side whose move it is
@@ -146,6 +178,26 @@ struct Position {
     // captureAttackers[i] is set while attacker j reaches the enemy piece on dense square i.
     // All zero between calls, so that a call clears only the entries it has set.
     mutable uint64_t captureAttackers[64];
+    // The castling fields come after the ones every node reads, so that those keep their
+    // places in the cache lines.
+    // By right (bit number of CASTLE_*): valid for the granted rights. The king's home square
+    // is castlingKing, by colour.
+    CastlingPath castlingPaths[4];
+    Square castlingKing[2];
+    // Some granted right has its king or rook off the standard squares. Only such a position
+    // carries its castling rights in the keys: a standard one keys exactly as it always has.
+    bool chess960Castling;
+    // The rights the keys carry (0 unless chess960Castling): those still held, kept by making
+    // and taking back moves. Each right's key is the entry of piece code 7 on its rook's home
+    // square, so two rights tell apart by the rook they belong to.
+    int keyedRights;
+    // castlingSquares[q], in a chess960Castling position: the keyed rights a move leaving q or
+    // capturing on q ends (bits 0..3), with bit 7 set when there are any; all 0 otherwise. The
+    // generators mark such moves MOVE_CASTLING_SQUARE, so that the plain paths never look.
+    uint8_t castlingSquares[128];
+    // keyedRights before the move of each moveStack slot was made, for taking it back; written
+    // only by the moves that can change them.
+    uint8_t rightsBefore[MOVE_STACK_SLOTS];
 #ifdef MORVEK_SLOW_CHECKS
     // Set by a test: every make and unmake on this position is then followed by the whole
     // consistency check, which aborts at the first move that breaks the position.
@@ -193,6 +245,11 @@ inline Square kingSquare(const Position& pos, Colour c) {
 // one table fewer to update.
 inline uint32_t rankFiles(const Position& pos, Colour c, PieceCode p, int r) {
     return static_cast<uint32_t>(pos.pieceSets[c][p] >> (8 * (r ^ (7 * c)))) & 0xFF;
+}
+
+// The MOVE_CASTLING_SQUARE bit of a move leaving (or capturing on) q.
+inline Move castlingSquareFlag(const Position& pos, Square q) {
+    return static_cast<Move>(pos.castlingSquares[q] & 0x80) << 22;
 }
 
 // Scores are in 1/256 pawn.

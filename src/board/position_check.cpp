@@ -6,6 +6,7 @@
 
 #include "board/attacks.h"
 #include "board/hash_keys.h"
+#include "board/castling_rights.h"
 
 template <typename... Args> static std::string fail(const char* format, Args... args) {
     char report[160];
@@ -13,7 +14,7 @@ template <typename... Args> static std::string fail(const char* format, Args... 
     return report;
 }
 
-std::string checkPositionConsistency(const Position& pos) {
+std::string checkPositionConsistency(const Position& pos, const MoveStackEntry* newest) {
     int count[2][8] = {};
     int total = 0;
     int material = 0;
@@ -72,6 +73,10 @@ std::string checkPositionConsistency(const Position& pos) {
         }
     if (pos.sideToMove != WHITE && pos.sideToMove != BLACK)
         return fail("the side to move is %d", pos.sideToMove);
+    const int held =
+        pos.chess960Castling ? castlingRightsHeld(pos, newest ? newest : pos.stackTop - 1) : 0;
+    if (pos.keyedRights != held)
+        return fail("keyedRights are %x, the history gives %x", pos.keyedRights, held);
     HashKeys keys = computeKeys(pos);
     if (keys.checkKey != pos.keys.checkKey || keys.indexKey != pos.keys.indexKey)
         return fail("keys are %08x/%08x, board gives %08x/%08x", pos.keys.indexKey,
@@ -80,19 +85,19 @@ std::string checkPositionConsistency(const Position& pos) {
 }
 
 #ifdef MORVEK_SLOW_CHECKS
-static void abortWhenBroken(const Position& pos, const char* when) {
-    const std::string difference = checkPositionConsistency(pos);
+static void abortWhenBroken(const Position& pos, const MoveStackEntry* newest, const char* when) {
+    const std::string difference = checkPositionConsistency(pos, newest);
     if (difference.empty()) return;
     std::fprintf(stderr, "position broken after %s: %s\n", when, difference.c_str());
     std::abort();
 }
 
-void slowCheckAfterMake(const Position& pos) {
-    abortWhenBroken(pos, "makeMove");
+void slowCheckAfterMake(const Position& pos, const MoveStackEntry* slot) {
+    abortWhenBroken(pos, slot, "makeMove");
 }
 
-void slowCheckAfterUnmake(const Position& pos) {
-    abortWhenBroken(pos, "unmakeMove");
+void slowCheckAfterUnmake(const Position& pos, const MoveStackEntry* slot) {
+    abortWhenBroken(pos, slot - 1, "unmakeMove");
 }
 
 // After the move the mover is the other side.

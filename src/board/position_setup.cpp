@@ -1,5 +1,6 @@
 #include "board/position_setup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -82,25 +83,133 @@ static const char* fieldStart(const char* fen, int number) {
     return c;
 }
 
-// The side field is found anywhere as a "b" between blanks, or as a final " b" that ends a FEN
-// given without its later fields.
+// A side field of "w" or "b" says it; any other is found anywhere as a "b" between blanks, or
+// as a final " b" that ends a FEN given without its later fields. A Shredder-FEN castling field
+// can be "b" too, which a side field of "w" must outweigh.
 static bool namesBlackToMove(const char* text) {
+    const char* side = fieldStart(text, 1);
+    if ((side[0] == 'w' || side[0] == 'b') && (side[1] == ' ' || side[1] == 0))
+        return side[0] == 'b';
     size_t length = std::strlen(text);
     return std::strstr(text, " b ") != nullptr ||
            (length >= 2 && text[length - 2] == ' ' && text[length - 1] == 'b');
 }
 
-// The castling rights a FEN names in the field after its side field.
-static int readCastlingField(const char* fen) {
+// The FEN's castling field, the one after its side field.
+static std::string castlingField(const char* fen) {
     const char* c = fieldStart(fen, 2);
-    int granted = 0;
-    for (; *c != ' ' && *c != 0; ++c) {
-        if (*c == 'K') granted |= CASTLE_WHITE_SHORT;
-        if (*c == 'Q') granted |= CASTLE_WHITE_LONG;
-        if (*c == 'k') granted |= CASTLE_BLACK_SHORT;
-        if (*c == 'q') granted |= CASTLE_BLACK_LONG;
+    const char* end = c;
+    while (*end != ' ' && *end != 0) ++end;
+    return std::string(c, end);
+}
+
+static int fileBits(Square from, Square to) {
+    int bits = 0;
+    for (int f = std::min(fileOf(from), fileOf(to)); f <= std::max(fileOf(from), fileOf(to)); ++f)
+        bits |= 1 << f;
+    return bits;
+}
+
+// The castling of the right numbered i with the king and rook on these squares of one rank.
+static CastlingPath pathOf(int i, Square king, Square rook) {
+    const bool isShort = (i & 1) == 0;
+    const Square rank = king & 0x70;
+    const Square kingTo = rank | (isShort ? 6 : 2);
+    const Square rookTo = rank | (isShort ? 5 : 3);
+    const int empty = (fileBits(king, kingTo) | fileBits(rook, rookTo)) &
+                      ~(1 << fileOf(king) | 1 << fileOf(rook));
+    const int passed = fileBits(king, kingTo) & ~(1 << fileOf(king) | 1 << fileOf(kingTo));
+    const int shift = 8 * rankOf(king);
+    CastlingPath path{};
+    path.move = static_cast<Move>(king) << 7 | static_cast<Move>(KING) << 14 |
+                static_cast<Move>(kingTo) | (isShort ? MOVE_CASTLE_SHORT : MOVE_CASTLE_LONG) |
+                static_cast<Move>(fileOf(rook) ^ (isShort ? 7 : 0)) << 26;
+    path.rook = rook;
+    path.empty = static_cast<uint64_t>(empty) << shift;
+    path.passed = static_cast<uint64_t>(passed) << shift;
+    return path;
+}
+
+static bool isFileLetter(char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'h';
+}
+
+// The rook of colour c on its home rank that the castling letter names, with the king on that
+// rank: K and Q the outermost on that side of the king, a file letter the one on that file.
+// -1 for none.
+static Square rookNamed(const Position& pos, char letter, Colour c, Square king) {
+    const Square rank = c == WHITE ? 0 : 0x70;
+    auto isRook = [&](Square q) { return pos.board[q].piece == ROOK && pos.board[q].colour == c; };
+    if ((letter | 0x20) == 'k') {
+        for (Square q = rank | 7; q > king; --q)
+            if (isRook(q)) return q;
+        return -1;
     }
-    return granted;
+    if ((letter | 0x20) == 'q') {
+        for (Square q = rank; q < king; ++q)
+            if (isRook(q)) return q;
+        return -1;
+    }
+    const Square q = rank | ((letter | 0x20) - 'a');
+    return q != king && isRook(q) ? q : -1;
+}
+
+// Grants the rights the castling field names. Read the standard way, KQkq stand for e1/e8 and
+// the corner rooks whatever the board holds (castling then asks the board); else each letter
+// must name a rook of its colour on the home rank of a king standing there, or it is ignored.
+static void grantCastling(Position& pos, const std::string& field, bool chess960) {
+    for (int i = 0; i < 4; ++i) {
+        const Square rank = colourOfRight(i) == WHITE ? 0 : 0x70;
+        pos.castlingKing[colourOfRight(i)] = rank | 4;
+        pos.castlingPaths[i] = pathOf(i, rank | 4, rank | ((i & 1) ? 0 : 7));
+    }
+    bool namesFiles = false;
+    for (char c : field) namesFiles |= isFileLetter(c);
+    if (!chess960 && !namesFiles) {
+        for (char c : field) {
+            if (c == 'K') pos.castleGranted |= CASTLE_WHITE_SHORT;
+            if (c == 'Q') pos.castleGranted |= CASTLE_WHITE_LONG;
+            if (c == 'k') pos.castleGranted |= CASTLE_BLACK_SHORT;
+            if (c == 'q') pos.castleGranted |= CASTLE_BLACK_LONG;
+        }
+        return;
+    }
+    for (char c : field) {
+        if (!isFileLetter(c) && (c | 0x20) != 'k' && (c | 0x20) != 'q') continue;
+        const Colour colour = (c >> 5) & 1;
+        const Square king = kingSquare(pos, colour);
+        if (relativeRank(king, colour) != 0) continue;
+        const Square rook = rookNamed(pos, c, colour, king);
+        if (rook < 0) continue;
+        const int i = 2 * colour + (rook < king ? 1 : 0);
+        if (pos.castleGranted & (1 << i)) continue; // the first letter for a side holds
+        pos.castleGranted |= 1 << i;
+        pos.castlingKing[colour] = king;
+        pos.castlingPaths[i] = pathOf(i, king, rook);
+    }
+}
+
+// In a position whose castling is Chess960's, the rights go into the keys and onto the squares
+// whose moves end them.
+static void keyCastling(Position& pos) {
+    for (int i = 0; i < 4; ++i) {
+        if (!(pos.castleGranted & (1 << i))) continue;
+        const Square king = pos.castlingKing[colourOfRight(i)];
+        const Square standardRook = (king & 0x70) | ((i & 1) ? 0 : 7);
+        if (fileOf(king) != 4 || pos.castlingPaths[i].rook != standardRook)
+            pos.chess960Castling = true;
+    }
+    if (!pos.chess960Castling) return;
+    pos.keyedRights = pos.castleGranted;
+    for (int i = 0; i < 4; ++i) {
+        if (!(pos.keyedRights & (1 << i))) continue;
+        pos.castlingSquares[pos.castlingKing[colourOfRight(i)]] |=
+            static_cast<uint8_t>(0x80 | 1 << i);
+        pos.castlingSquares[pos.castlingPaths[i].rook] |= static_cast<uint8_t>(0x80 | 1 << i);
+    }
+    const uint64_t pairs = castlingKeyPairs(pos, pos.keyedRights);
+    pos.keys.checkKey ^= static_cast<uint32_t>(pairs >> 32);
+    pos.keys.indexKey ^= static_cast<uint32_t>(pairs);
 }
 
 // The square the en passant field names when it is one a double push of the pusher passes
@@ -167,7 +276,7 @@ static bool boardIsRefused(const Position& pos) {
     return false;
 }
 
-bool setUpPosition(Position& pos, const char* argumentText) {
+bool setUpPosition(Position& pos, const char* argumentText, CastlingRules rules) {
     // Built apart, so that a refused text leaves the caller's position as it was.
     Position fresh;
 #ifdef MORVEK_SLOW_CHECKS
@@ -179,13 +288,19 @@ bool setUpPosition(Position& pos, const char* argumentText) {
     uint32_t startKey = fresh.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
     fresh.keys = HashKeys{startKey, startKey};
     // The built-in start text's own "-" is not read: the start position grants every right.
-    fresh.castleGranted = fen ? readCastlingField(workingCopy.c_str()) : CASTLE_ALL;
     // Read before the placement, which counts digits down in the text.
+    const std::string castling = fen ? castlingField(workingCopy.c_str()) : "KQkq";
     Square passed = fen ? readEnPassantField(workingCopy.c_str(), fresh.otherSide()) : -1;
     readPlacement(fresh, workingCopy);
     if (boardIsRefused(fresh)) return false;
     rebuildPieceTables(fresh);
+    grantCastling(fresh, castling, rules != CastlingRules::Standard);
+    keyCastling(fresh);
     recordDoublePush(fresh, passed);
+    const CastlingText castlingText = rules == CastlingRules::Chess960 ? CastlingText::KingTakesRook
+                                      : rules == CastlingRules::Natural
+                                          ? naturalCastlingText(fresh)
+                                          : CastlingText::KingToSquare;
 
     const char* moves = std::strstr(argumentText, "moves ");
     if (moves != nullptr) {
@@ -201,7 +316,7 @@ bool setUpPosition(Position& pos, const char* argumentText) {
             std::memcpy(token, c, kept);
             token[kept] = 0;
             c += length;
-            if (playTextMove(fresh, token) == TextMoveResult::Illegal) {
+            if (playTextMove(fresh, token, castlingText) == TextMoveResult::Illegal) {
                 // The rest of the list can no longer be trusted.
                 if (debugMode.load())
                     writeLog("position: illegal move %s, the moves after it are not played", token);

@@ -8,11 +8,26 @@
 // The built-in start placement; the reader needs no slashes.
 inline constexpr char StartFen[] = "rnbqkbnrpppppppp8888PPPPPPPPRNBQKBNR w - - 0 1";
 
+// How a set-up reads castling: the FEN's castling field and the castling moves of the list.
+enum class CastlingRules {
+    // KQkq name a king on e1/e8 and its corner rooks; a field with file letters (Shredder-FEN,
+    // X-FEN) is read as Chess960 does. Castling moves are the king's (e1g1).
+    Standard,
+    // KQkq name the outermost rooks (X-FEN), file letters the rook on that file; castling moves
+    // are the king taking its rook (e1h1).
+    Chess960,
+    // The command-line modes: the field read as Chess960 does, castling moves in the position's
+    // natural form (naturalCastlingText).
+    Natural,
+};
+
 // Replaces pos with the position the argument text describes ("startpos ...",
 // "fen <fen> [moves ...]"); true when it did. A FEN without exactly one king per colour, or one
 // whose pieces could overflow a pieceList row, is refused: false, and pos stays as it was. An en
-// passant square that a double push explains is kept as that push, the newest history move.
-bool setUpPosition(Position& pos, const char* argumentText);
+// passant square that a double push explains is kept as that push, the newest history move. A
+// castling right whose rook or king is not where the field's rules put them is ignored.
+bool setUpPosition(Position& pos, const char* argumentText,
+                   CastlingRules rules = CastlingRules::Standard);
 
 // Recomputes pieceList, pieceCount, pieceTotal, nonPawnMaterial and the square sets from the
 // board.

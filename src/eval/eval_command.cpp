@@ -35,7 +35,7 @@ void formatEvalLine(const HorizonView& view, char* buffer, size_t size) {
 int runEvalCommand(int argc, char** argv) {
     const std::string text = positionArgumentText(argc, argv, 2);
     Position pos;
-    if (!setUpPosition(pos, text.c_str())) {
+    if (!setUpPosition(pos, text.c_str(), CastlingRules::Natural)) {
         std::printf("eval: no position set up from \"%s\"\n", text.c_str());
         return 1;
     }

@@ -64,7 +64,9 @@ void handleIsReady() {
 
 void handlePosition(const char* argumentText) {
     // A refused text leaves the previous position.
-    setUpPosition(theEngine().position, argumentText);
+    const bool chess960 = theEngine().options.chess960 != 0;
+    setUpPosition(theEngine().position, argumentText,
+                  chess960 ? CastlingRules::Chess960 : CastlingRules::Standard);
 }
 
 // The search can be stopped from here on: only now may the reader see it running and take the
@@ -102,11 +104,15 @@ void handleGo() {
     Search& search = *engine.search;
     search.pos = engine.position;
     search.sink = &engine.reports;
+    const CastlingText castling =
+        engine.options.chess960 != 0 ? CastlingText::KingTakesRook : CastlingText::KingToSquare;
+    engine.reports.castlingText = castling;
+    engine.shared.castlingText = castling;
     const char sideLetter = "wb"[search.pos.sideToMove];
     SearchLimits limits{};
     parseGoLimits(commandSlot.argumentText, sideLetter, engine.options.moveOverheadMs, limits);
     parseUciLimits(commandSlot.argumentText, sideLetter, limits);
-    parseSearchMoves(commandSlot.argumentText, search.pos, limits);
+    parseSearchMoves(commandSlot.argumentText, search.pos, limits, castling);
     limits.threads = engine.options.threads;
     limits.multiPv = engine.options.multiPv;
     const OptionValues& options = engine.options;
@@ -123,7 +129,7 @@ void handleBestMove(int kind) {
     Engine& engine = theEngine();
     if (kind != 0) {
         // may run on the reader thread during a search: only the published word is read
-        sendBestMove(publishedAnswer(engine.shared));
+        sendBestMove(publishedAnswer(engine.shared), engine.shared.castlingText);
         return;
     }
     if (engine.bookAnswer.move != NO_MOVE) {
@@ -137,7 +143,7 @@ void handleBestMove(int kind) {
     }
     Search& search = *engine.search;
     reportFinalLines(search);
-    sendBestMove(searchAnswer(search));
+    sendBestMove(searchAnswer(search), engine.shared.castlingText);
 }
 
 void handleQuit() {

@@ -39,6 +39,9 @@ struct OptionValues {
     int syzygyProbeLimit = MAX_TABLEBASE_PIECES;
     int limitStrength = 0; // 1: the next "go" plays at the level of elo
     int elo = DEFAULT_ELO;
+    // 1: Chess960's castling, for the next "position" (X-FEN castling fields, castling read as
+    // the king taking its rook) and in the move text of the reports of the next "go".
+    int chess960 = 0;
 };
 
 enum class OptionType { Check, Spin, Button, String };
@@ -75,6 +78,7 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
     {"SyzygyProbeLimit", OptionType::Spin, MAX_TABLEBASE_PIECES, 0, MAX_TABLEBASE_PIECES,
      &OptionValues::syzygyProbeLimit},
 #endif
+    {"UCI_Chess960", OptionType::Check, 0, 0, 1, &OptionValues::chess960},
     {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, &OptionValues::limitStrength},
     {"UCI_Elo", OptionType::Spin, DEFAULT_ELO, MIN_ELO, MAX_ELO, &OptionValues::elo},
 };

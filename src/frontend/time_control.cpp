@@ -95,7 +95,8 @@ void parseUciLimits(const char* goArguments, char sideLetter, SearchLimits& limi
     limits.clockLimited = (given == 0 || findText(goArguments, key) != nullptr) ? 1 : 0;
 }
 
-void parseSearchMoves(const char* goArguments, Position& pos, SearchLimits& limits) {
+void parseSearchMoves(const char* goArguments, Position& pos, SearchLimits& limits,
+                      CastlingText castling) {
     limits.searchMoveCount = 0;
     const char* at = goArguments;
     bool listing = false;
@@ -115,7 +116,7 @@ void parseSearchMoves(const char* goArguments, Position& pos, SearchLimits& limi
         std::memcpy(token, start, length);
         token[length] = '\0';
         Move move = NO_MOVE;
-        const TextMoveResult result = readTextMove(pos, token, move);
+        const TextMoveResult result = readTextMove(pos, token, move, castling);
         if (result == TextMoveResult::Malformed) break;
         if (result == TextMoveResult::Played && limits.searchMoveCount < MAX_MOVES)
             limits.searchMoves[limits.searchMoveCount++] = move;

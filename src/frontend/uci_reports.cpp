@@ -10,7 +10,7 @@ void formatScore(const ShownScore& score, char* out, size_t size) {
     std::snprintf(out, size, "%s %d", score.mate ? "mate" : "cp", score.value);
 }
 
-void sendInfoLine(const IterationReport& report) {
+void sendInfoLine(const IterationReport& report, CastlingText castling) {
     const int64_t nps = report.timeMs != 0 ? report.nodes / report.timeMs * 1000 : 0;
     char score[64];
     formatScore(report.score, score, sizeof score);
@@ -20,7 +20,7 @@ void sendInfoLine(const IterationReport& report) {
     std::string line;
     for (int i = 0; i < report.lineLength; ++i) {
         line += i == 0 ? " pv " : " ";
-        line += moveToText(report.line[i]).text;
+        line += moveToText(report.line[i], castling).text;
     }
     char number[32] = "";
     if (report.multiPv > 0) std::snprintf(number, sizeof number, " multipv %d", report.multiPv);
@@ -41,13 +41,13 @@ void sendProgressLine(const ProgressReport& report) {
               static_cast<long long>(nps), report.hashFull);
 }
 
-void sendBestMove(const SearchAnswer& answer) {
-    const MoveText best = moveToText(answer.best);
+void sendBestMove(const SearchAnswer& answer, CastlingText castling) {
+    const MoveText best = moveToText(answer.best, castling);
     if (best.text[0] == '\0') {
         sendToGui("bestmove 0000");
         return;
     }
-    const MoveText ponder = moveToText(answer.ponder);
+    const MoveText ponder = moveToText(answer.ponder, castling);
     if (ponder.text[0] != '\0')
         sendToGui("bestmove %s ponder %s", best.text, ponder.text);
     else
@@ -55,11 +55,12 @@ void sendBestMove(const SearchAnswer& answer) {
 }
 
 void UciReports::iteration(const IterationReport& report) {
-    sendInfoLine(report);
+    sendInfoLine(report, castlingText);
 }
 
 void UciReports::currentMove(const CurrentMoveReport& report) {
-    sendToGui("info currmove %s currmovenumber %d", moveToText(report.move).text, report.number);
+    sendToGui("info currmove %s currmovenumber %d", moveToText(report.move, castlingText).text,
+              report.number);
 }
 
 void UciReports::progress(const ProgressReport& report) {

@@ -3,16 +3,18 @@
 
 #include <cstddef>
 
+#include "board/move_text.h"
 #include "search/search_report.h"
 
 // "mate N" or "cp N".
 void formatScore(const ShownScore& score, char* out, size_t size);
 // "info depth ... pv ...".
-void sendInfoLine(const IterationReport& report);
+void sendInfoLine(const IterationReport& report,
+                  CastlingText castling = CastlingText::KingToSquare);
 // "info depth D seldepth S time T nodes N nps X hashfull H".
 void sendProgressLine(const ProgressReport& report);
 // "bestmove B ponder P", "bestmove B" or, with no move, "bestmove 0000".
-void sendBestMove(const SearchAnswer& answer);
+void sendBestMove(const SearchAnswer& answer, CastlingText castling = CastlingText::KingToSquare);
 
 // Sends every report of a search as its line, from the searching thread.
 class UciReports : public ReportSink {
@@ -20,4 +22,7 @@ class UciReports : public ReportSink {
     void iteration(const IterationReport& report) override;
     void currentMove(const CurrentMoveReport& report) override;
     void progress(const ProgressReport& report) override;
+
+    // How the moves are written; set before a search, on the thread that runs it.
+    CastlingText castlingText = CastlingText::KingToSquare;
 };

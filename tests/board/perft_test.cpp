@@ -69,6 +69,76 @@ INSTANTIATE_TEST_SUITE_P(DataFile, PublishedPerft, testing::ValuesIn(readPerftDa
                              return "line" + std::to_string(param.param.line);
                          });
 
+// The Chess960 positions with their published counts (Shredder-FEN castling fields), read as
+// "morvek perft" reads them, in groups of consecutive lines so that the suite stays a few tests.
+struct Chess960Group {
+    int firstLine;
+    std::vector<PerftCase> cases;
+};
+
+constexpr int CHESS960_GROUP_LINES = 40;
+// Every position to this depth; builds with slow checks check the position after every make and
+// unmake of the trees to SLOW_CHECKED_DEPTH, and count the rest unchecked.
+constexpr int CHESS960_DEPTH = 3;
+#ifdef MORVEK_SLOW_CHECKS
+constexpr int CHESS960_SLOW_CHECKED_DEPTH = 2;
+#endif
+
+std::vector<Chess960Group> readChess960Data() {
+    std::ifstream file(MORVEK_TEST_DATA "/perft960.epd");
+    if (!file) return {Chess960Group{0, {PerftCase{"perft960.epd not found", {}, 0}}}};
+    std::vector<Chess960Group> groups;
+    std::string text;
+    for (int line = 1; std::getline(file, text); ++line) {
+        if (text.empty()) continue;
+        if ((line - 1) % CHESS960_GROUP_LINES == 0) groups.push_back(Chess960Group{line, {}});
+        PerftCase c;
+        c.line = line;
+        std::istringstream fields(text);
+        std::getline(fields, c.positionText, ';');
+        while (!c.positionText.empty() && c.positionText.back() == ' ') c.positionText.pop_back();
+        c.positionText = "fen " + c.positionText;
+        std::string field;
+        while (std::getline(fields, field, ';')) {
+            int depth = 0;
+            unsigned long long leaves = 0;
+            if (std::sscanf(field.c_str(), "D%d %llu", &depth, &leaves) == 2)
+                c.counts.emplace_back(depth, leaves);
+        }
+        groups.back().cases.push_back(c);
+    }
+    return groups;
+}
+
+void PrintTo(const Chess960Group& group, std::ostream* out) {
+    *out << "lines " << group.firstLine << " to " << group.firstLine + group.cases.size() - 1;
+}
+
+class Chess960Perft : public testing::TestWithParam<Chess960Group> {};
+
+TEST_P(Chess960Perft, CountsThePublishedLeaves) {
+    const Chess960Group& group = GetParam();
+    for (const PerftCase& c : group.cases) {
+        Position pos;
+        ASSERT_TRUE(setUpPosition(pos, c.positionText.c_str(), CastlingRules::Natural))
+            << c.positionText;
+        for (auto [depth, leaves] : c.counts) {
+            if (depth > CHESS960_DEPTH) break;
+#ifdef MORVEK_SLOW_CHECKS
+            pos.slowChecks = depth <= CHESS960_SLOW_CHECKED_DEPTH;
+#endif
+            ASSERT_EQ(perft(pos, depth), leaves)
+                << "line " << c.line << ": " << c.positionText << " depth " << depth;
+        }
+        EXPECT_EQ(checkPositionConsistency(pos), "") << c.positionText;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFile, Chess960Perft, testing::ValuesIn(readChess960Data()),
+                         [](const testing::TestParamInfo<Chess960Group>& param) {
+                             return "lines" + std::to_string(param.param.firstLine);
+                         });
+
 constexpr char Kiwipete[] =
     "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
@@ -164,6 +234,30 @@ TEST(PerftCommand, RefusesBadUsage) {
     std::string out = runCommand({"morvek", "perft", "2", "fen", "8/8/8/8/8/8/8/8", "w"}, &result);
     EXPECT_EQ(result, 2);
     EXPECT_NE(out.find("position refused"), std::string::npos) << out;
+}
+
+TEST(PerftCommand, ReadsChess960CastlingAndWritesItAsTheKingTakingItsRook) {
+    // A published position: White's king already on g1, its rooks on e1 and h1; HEhe in
+    // Shredder-FEN, KQkq in X-FEN (both rooks the outermost).
+    const std::string placement = "qnbnr1kr/ppp1b1pp/4p3/3p1p2/8/2NPP3/PPP1BPPP/QNB1R1KR";
+    for (const char* rights : {"HEhe", "KQkq"}) {
+        int result = -1;
+        std::string out = runCommand(
+            {"morvek", "perft", "1", "fen", placement, "w", rights, "-", "1", "9"}, &result);
+        EXPECT_EQ(result, 0);
+        EXPECT_NE(out.find("g1h1: 1\n"), std::string::npos) << rights << "\n" << out;
+        EXPECT_NE(out.find("\nnodes 29 time "), std::string::npos) << rights << "\n" << out;
+    }
+    // The castling, given as the king taking its rook, leaves the king on g1 and the rook on f1.
+    int result = -1;
+    std::string out = runCommand(
+        {"morvek", "perft", "2", "fen", placement, "w", "HEhe", "-", "1", "9", "moves", "g1h1"},
+        &result);
+    EXPECT_EQ(result, 0);
+    Position after =
+        positionOf("fen qnbnr1kr/ppp1b1pp/4p3/3p1p2/8/2NPP3/PPP1BPPP/QNB1RRK1 b he - 2 9");
+    EXPECT_NE(out.find("\nnodes " + std::to_string(perft(after, 2)) + " time "), std::string::npos)
+        << out;
 }
 
 } // namespace

@@ -52,6 +52,7 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
                          "option name Syzygy50MoveRule type check default true\n"
                          "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
                        : "") +
+                  "option name UCI_Chess960 type check default false\n"
                   "option name UCI_LimitStrength type check default false\n"
                   "option name UCI_Elo type spin default " +
                   std::to_string(DEFAULT_ELO) + " min " + std::to_string(MIN_ELO) + " max " +

@@ -10,11 +10,11 @@
 namespace {
 
 auto fieldsOf(const OptionValues& values) {
-    return std::make_tuple(values.hashMegabytes, values.ponder, values.moveOverheadMs,
-                           values.threads, values.clearHash, values.multiPv, values.ownBook,
-                           values.bookFile, values.bookFileSet, values.syzygyPath,
-                           values.syzygyProbeDepth, values.syzygy50MoveRule,
-                           values.syzygyProbeLimit, values.limitStrength, values.elo);
+    return std::make_tuple(
+        values.hashMegabytes, values.ponder, values.moveOverheadMs, values.threads,
+        values.clearHash, values.multiPv, values.ownBook, values.bookFile, values.bookFileSet,
+        values.syzygyPath, values.syzygyProbeDepth, values.syzygy50MoveRule,
+        values.syzygyProbeLimit, values.limitStrength, values.elo, values.chess960);
 }
 
 TEST(SendOptionLines, ListsTheOptionsInOrder) {
@@ -37,6 +37,7 @@ TEST(SendOptionLines, ListsTheOptionsInOrder) {
                          "option name Syzygy50MoveRule type check default true\n"
                          "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
                        : "") +
+                  "option name UCI_Chess960 type check default false\n"
                   "option name UCI_LimitStrength type check default false\n"
                   "option name UCI_Elo type spin default " +
                   std::to_string(DEFAULT_ELO) + " min " + std::to_string(MIN_ELO) + " max " +
@@ -164,6 +165,17 @@ const SetOptionCase setOptionCases[] = {
     {{.hashMegabytes = 8, .elo = 1500},
      "name UCI_LimitStrength value true",
      {.hashMegabytes = 8, .limitStrength = 1, .elo = 1500}},
+    {{.hashMegabytes = 8}, "name UCI_Chess960 value true", {.hashMegabytes = 8, .chess960 = 1}},
+    {{.hashMegabytes = 8}, "name UCI_Chess960 value TRUE", {.hashMegabytes = 8, .chess960 = 1}},
+    {{.hashMegabytes = 8, .chess960 = 1}, "name UCI_Chess960 value false", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8, .chess960 = 1},
+     "name UCI_Chess960 value yes",
+     {.hashMegabytes = 8, .chess960 = 1}},
+    {{.hashMegabytes = 8}, "name UCI_Chess960 value 1", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8}, "name UCI_Chess960", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8}, "name uci_chess960 value true", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8}, "name UCI_Chess960 value truely", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8}, "name Chess960 value true", {.hashMegabytes = 8}},
 };
 
 // The tablebase options exist only in a build with the probing library.

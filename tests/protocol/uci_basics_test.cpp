@@ -28,6 +28,7 @@ const std::vector<std::string> uciAnswerWithoutTables = {
     "option name Clear Hash type button",
     "option name OwnBook type check default false",
     "option name BookFile type string default <empty>",
+    "option name UCI_Chess960 type check default false",
     "option name UCI_LimitStrength type check default false",
     "option name UCI_Elo type spin default 1500 min 1000 max 1950",
     "uciok",

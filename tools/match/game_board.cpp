@@ -5,13 +5,16 @@
 #include <cstdlib>
 
 #include "board/attacks.h"
+#include "board/castling_rights.h"
 #include "board/hash_keys.h"
 #include "board/move_generation.h"
 #include "board/move_text.h"
 #include "board/position_setup.h"
 
-bool loadGamePosition(Position& pos, const std::string& text) {
-    if (!setUpPosition(pos, text.c_str())) return false;
+bool loadGamePosition(Position& pos, const std::string& text, bool chess960) {
+    if (!setUpPosition(pos, text.c_str(),
+                       chess960 ? CastlingRules::Chess960 : CastlingRules::Standard))
+        return false;
     pos.stackTop = &pos.moveStack[ROOT_SLOT];
     return true;
 }
@@ -23,55 +26,14 @@ static std::string fullText(const Opening& opening) {
 
 std::string checkOpening(const Opening& opening) {
     Position position;
-    if (!loadGamePosition(position, fullText(opening))) return "the engine refuses the position";
+    if (!loadGamePosition(position, fullText(opening), opening.chess960))
+        return "the engine refuses the position";
     bool blackToMove = opening.fen.find(" b ") != std::string::npos;
     if (position.sideToMove != (blackToMove ? BLACK : WHITE))
         return "the en passant double step cannot be replayed";
     if (isSquareAttacked(position, position.sideToMove, kingSquare(position, position.otherSide())))
         return "the side not to move is in check";
     return "";
-}
-
-// The rights a move from or onto square q ends: a king or rook leaving home, a rook taken.
-static int rightsLostAt(Square q) {
-    switch (q) {
-    case 4:
-        return CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG;
-    case 0:
-        return CASTLE_WHITE_LONG;
-    case 7:
-        return CASTLE_WHITE_SHORT;
-    case 116:
-        return CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG;
-    case 112:
-        return CASTLE_BLACK_LONG;
-    case 119:
-        return CASTLE_BLACK_SHORT;
-    default:
-        return 0;
-    }
-}
-
-static bool holds(const Position& position, Square q, PieceCode piece, Colour colour) {
-    return position.board[q].piece == piece && position.board[q].colour == colour;
-}
-
-// The FEN's rights that the board can still back: king and rook on their home squares.
-static int castlingOnBoard(const Position& position, const std::string& field) {
-    int rights = 0;
-    if (field.find('K') != std::string::npos && holds(position, 4, KING, WHITE) &&
-        holds(position, 7, ROOK, WHITE))
-        rights |= CASTLE_WHITE_SHORT;
-    if (field.find('Q') != std::string::npos && holds(position, 4, KING, WHITE) &&
-        holds(position, 0, ROOK, WHITE))
-        rights |= CASTLE_WHITE_LONG;
-    if (field.find('k') != std::string::npos && holds(position, 116, KING, BLACK) &&
-        holds(position, 119, ROOK, BLACK))
-        rights |= CASTLE_BLACK_SHORT;
-    if (field.find('q') != std::string::npos && holds(position, 116, KING, BLACK) &&
-        holds(position, 112, ROOK, BLACK))
-        rights |= CASTLE_BLACK_LONG;
-    return rights;
 }
 
 // Dead positions without pawns, queens and rooks: at most one minor piece, or bishops only,
@@ -144,17 +106,17 @@ static std::string sanWithoutCheck(const Position& position, Move move, const Mo
     return san + squareName(to);
 }
 
-GameBoard::GameBoard(const Opening& opening) : text_(fullText(opening)) {
+GameBoard::GameBoard(const Opening& opening)
+    : chess960_(opening.chess960), text_(fullText(opening)) {
     listsMoves_ = !opening.leadMoves.empty();
     halfmoveClock_ = opening.halfmoveClock;
     load();
     side_ = pos_.sideToMove;
-    castling_ = castlingOnBoard(pos_, opening.castlingField);
     examine(!opening.leadMoves.empty());
 }
 
 void GameBoard::load() {
-    if (!loadGamePosition(pos_, text_)) {
+    if (!loadGamePosition(pos_, text_, chess960_)) {
         // Every move was checked before it joined the text, so the library disagrees with itself.
         std::fprintf(stderr, "morvek-match: the engine library refuses its own game: %s\n",
                      text_.c_str());
@@ -170,7 +132,9 @@ void GameBoard::examine(bool afterDoubleStep) {
     HashKeys hashed = computeKeys(pos_);
     key.checkKey = hashed.checkKey;
     key.indexKey = hashed.indexKey;
-    key.castling = castling_;
+    // The rights the library's castling rules still grant: those of the FEN whose king and
+    // rook the game has not touched.
+    key.castling = castlingRightsHeld(pos_, pos_.stackTop - 1);
     key.enPassantFile = -1;
     if (afterDoubleStep) {
         for (int i = 0; i < legal.count; ++i)
@@ -206,7 +170,8 @@ size_t GameBoard::legalPrefix(const std::vector<std::string>& moves) const {
         generateLegalMoves(walk, legal);
         Move chosen = NO_MOVE;
         for (int i = 0; i < legal.count && chosen == NO_MOVE; ++i)
-            if (moves[n] == moveToText(legal.moves[i]).text) chosen = legal.moves[i];
+            if (moves[n] == moveToText(legal.moves[i], castlingText()).text)
+                chosen = legal.moves[i];
         if (chosen == NO_MOVE) break;
         walk.stackTop->move = chosen;
         makeMove(walk, walk.stackTop);
@@ -222,7 +187,7 @@ bool GameBoard::play(const std::string& moveText) {
     generateLegalMoves(pos_, legal);
     Move chosen = NO_MOVE;
     for (int i = 0; i < legal.count && chosen == NO_MOVE; ++i)
-        if (wanted == moveToText(legal.moves[i]).text) chosen = legal.moves[i];
+        if (wanted == moveToText(legal.moves[i], castlingText()).text) chosen = legal.moves[i];
     if (chosen == NO_MOVE) return false;
 
     Square from = moveFrom(chosen);
@@ -234,9 +199,8 @@ bool GameBoard::play(const std::string& moveText) {
 
     text_ += listsMoves_ ? " " : " moves ";
     listsMoves_ = true;
-    text_ += moveToText(chosen).text;
+    text_ += moveToText(chosen, castlingText()).text;
     halfmoveClock_ = irreversible ? 0 : halfmoveClock_ + 1;
-    castling_ &= ~(rightsLostAt(from) | rightsLostAt(to));
     // The game is set up again from its text, as an engine will: the library must agree.
     load();
     if (pos_.sideToMove == side_) {

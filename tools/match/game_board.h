@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/move_text.h"
 #include "board/position.h"
 #include "openings.h"
 
@@ -15,7 +16,7 @@ enum class BoardEnd { None, Checkmate, Stalemate, FiftyMoves, Repetition, Materi
 struct PositionKey {
     uint32_t checkKey;
     uint32_t indexKey; // the keys cover the pieces and the side to move
-    int castling;      // the rights still held
+    int castling;      // the rights still held (a Chess960 right stays with its rook)
     int enPassantFile; // -1 unless an en passant capture is legal
     bool operator==(const PositionKey&) const = default;
 };
@@ -41,26 +42,29 @@ class GameBoard {
     bool play(const std::string& moveText);
 
   private:
+    CastlingText castlingText() const {
+        return chess960_ ? CastlingText::KingTakesRook : CastlingText::KingToSquare;
+    }
     // Sets the game's position up from its text.
     void load();
     // After a load: check, end of game and the repetition key of the position.
     void examine(bool afterDoubleStep);
 
     Position pos_;
+    bool chess960_ = false; // castling as Chess960 has it, read and written as king takes rook
     std::string text_;
     bool listsMoves_ = false; // text_ has its "moves" word
     Colour side_ = WHITE;
     int halfmoveClock_ = 0;
-    int castling_ = 0;
     std::vector<PositionKey> keys_; // one per position of the game, the opening first
     std::vector<std::string> san_;
     BoardEnd end_ = BoardEnd::None;
     bool inCheck_ = false;
 };
 
-// Sets pos from a position command's argument, as the engine would; false when the set-up was
-// refused.
-bool loadGamePosition(Position& pos, const std::string& text);
+// Sets pos from a position command's argument, as the engine would (with UCI_Chess960 as
+// chess960 says); false when the set-up was refused.
+bool loadGamePosition(Position& pos, const std::string& text, bool chess960 = false);
 
 // "" when the opening sets up a legal position with the side to move as its FEN says, or the
 // reason it does not.

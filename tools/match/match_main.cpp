@@ -70,7 +70,16 @@ int main(int argc, char** argv) {
     plan.limits.margin = int64_t{options.marginMs} * 1000;
     plan.limits.hangMs = options.hangMs;
     plan.limits.maxPlies = options.maxPlies;
-    if (options.openingsPath.empty())
+    if (!options.chess960.empty()) {
+        if (!chess960Openings(options.chess960, options.games, options.seed, plan.openings,
+                              error)) {
+            std::fprintf(stderr, "morvek-match: %s\n", error.c_str());
+            return 2;
+        }
+        // Before the engines' own options, which may still say otherwise.
+        for (EngineSpec& engine : plan.engines)
+            engine.options.insert(engine.options.begin(), "UCI_Chess960=true");
+    } else if (options.openingsPath.empty())
         plan.openings.push_back(startPositionOpening());
     else if (!readOpenings(options.openingsPath, plan.openings, error)) {
         std::fprintf(stderr, "morvek-match: %s\n", error.c_str());

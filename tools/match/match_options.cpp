@@ -13,6 +13,11 @@ const char* const UsageText =
     "  --tc BASE+INC                 seconds on each clock and added per move (default 1+0.01)\n"
     "  --openings FILE               EPD/FEN lines; each opening is played twice with colours\n"
     "                                swapped (default: the start position)\n"
+    "  --chess960 SPEC               Chess960 games from the start positions of their index\n"
+    "                                0..959: a list such as 518,0-959, or \"random\" for one\n"
+    "                                random position per pair of games; both engines get\n"
+    "                                UCI_Chess960 true (replaces --openings)\n"
+    "  --seed N                      seed of the random Chess960 positions (default 1)\n"
     "  --concurrency K               games played at once (default 1)\n"
     "  --pgn FILE                    write the games as PGN\n"
     "  --maxplies N                  draw a game that reaches N plies (default 400, 0 off)\n"
@@ -83,7 +88,13 @@ bool parseOptions(int argc, char** argv, MatchOptions& options, std::string& err
             options.openingsPath = value;
         else if (name == "--pgn")
             options.pgnPath = value;
-        else if (name == "--maxplies")
+        else if (name == "--chess960")
+            options.chess960 = value;
+        else if (name == "--seed") {
+            int seed = 0;
+            ok = parseCount(value, 0, seed);
+            options.seed = static_cast<unsigned>(seed);
+        } else if (name == "--maxplies")
             ok = parseCount(value, 0, options.maxPlies);
         else if (name == "--margin")
             ok = parseCount(value, 0, options.marginMs);

@@ -13,6 +13,10 @@ struct MatchOptions {
     TimeControl timeControl;
     std::string openingsPath; // empty: every game from the start position
     std::string pgnPath;      // empty: no PGN
+    // Chess960 start positions to play instead of openingsPath: "random", or indexes and
+    // ranges ("518", "0-959", "3,17,100-120"); empty: none.
+    std::string chess960;
+    unsigned seed = 1; // picks the random Chess960 positions
     int maxPlies = 400;
     int marginMs = 0;
     int hangMs = 5000;

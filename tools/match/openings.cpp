@@ -1,7 +1,10 @@
 #include "openings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <numeric>
+#include <random>
 #include <sstream>
 
 #include "game_board.h"
@@ -17,6 +20,85 @@ static bool allDigits(const std::string& word) {
     if (word.empty()) return false;
     for (char c : word)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::string chess960BackRank(int index) {
+    std::string rank(8, '.');
+    // The light-squared bishop on b, d, f or h; the dark one on a, c, e or g.
+    rank[static_cast<size_t>(2 * (index % 4) + 1)] = 'B';
+    index /= 4;
+    rank[static_cast<size_t>(2 * (index % 4))] = 'B';
+    index /= 4;
+    // The queen, then the two knights, on the empty squares counted from a; the king between
+    // the rooks on the three left.
+    auto placeOnEmpty = [&rank](int nth, char piece) {
+        for (char& square : rank)
+            if (square == '.' && nth-- == 0) {
+                square = piece;
+                return;
+            }
+    };
+    placeOnEmpty(index % 6, 'Q');
+    index /= 6;
+    static constexpr int KnightPairs[10][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2},
+                                               {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+    // The second knight's count is taken after the first has filled a square.
+    placeOnEmpty(KnightPairs[index][0], 'N');
+    placeOnEmpty(KnightPairs[index][1] - 1, 'N');
+    placeOnEmpty(0, 'R');
+    placeOnEmpty(0, 'K');
+    placeOnEmpty(0, 'R');
+    return rank;
+}
+
+Opening chess960Opening(int index) {
+    const std::string white = chess960BackRank(index);
+    std::string black = white;
+    for (char& c : black) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Opening opening;
+    opening.fen = black + "/pppppppp/8/8/8/8/PPPPPPPP/" + white + " w KQkq - 0 1";
+    opening.setupText = "fen " + opening.fen;
+    opening.castlingField = "KQkq";
+    opening.chess960 = true;
+    return opening;
+}
+
+bool chess960Openings(const std::string& spec, int games, unsigned seed,
+                      std::vector<Opening>& openings, std::string& error) {
+    std::vector<int> indexes;
+    if (spec == "random") {
+        std::vector<int> all(960);
+        std::iota(all.begin(), all.end(), 0);
+        std::mt19937 generator(seed);
+        std::shuffle(all.begin(), all.end(), generator);
+        for (int i = 0; i < (games + 1) / 2; ++i)
+            indexes.push_back(all[static_cast<size_t>(i % 960)]);
+    } else {
+        std::istringstream items(spec);
+        std::string item;
+        while (std::getline(items, item, ',')) {
+            const size_t dash = item.find('-');
+            const std::string low = item.substr(0, dash);
+            const std::string high = dash == std::string::npos ? low : item.substr(dash + 1);
+            if (!allDigits(low) || !allDigits(high) || low.size() > 3 || high.size() > 3) {
+                error = "bad Chess960 index list: " + spec;
+                return false;
+            }
+            const int first = std::stoi(low);
+            const int last = std::stoi(high);
+            if (last < first || last > 959) {
+                error = "bad Chess960 index list: " + spec;
+                return false;
+            }
+            for (int i = first; i <= last; ++i) indexes.push_back(i);
+        }
+    }
+    if (indexes.empty()) {
+        error = "no Chess960 position in: " + spec;
+        return false;
+    }
+    for (int index : indexes) openings.push_back(chess960Opening(index));
     return true;
 }
 

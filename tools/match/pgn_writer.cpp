@@ -57,6 +57,7 @@ std::string gamePgn(const GameRecord& record, const Opening& opening, const PgnC
     std::string text = tag("Event", "morvek-match") + tag("Site", "?") + tag("Date", context.date) +
                        tag("Round", std::to_string(record.index + 1)) + tag("White", white) +
                        tag("Black", black) + tag("Result", resultText(record.result));
+    if (opening.chess960) text += tag("Variant", "Chess960");
     if (!opening.fen.empty()) text += tag("SetUp", "1") + tag("FEN", opening.fen);
     text += tag("TimeControl", context.timeControl) +
             tag("Termination", terminationTag(record.termination)) +

@@ -1,0 +1,19 @@
+// The castling rights the game history still allows, read off the move stack.
+#pragma once
+
+#include "board/position.h"
+
+// Whether no move from newest down to the bottom of the history started from or landed on q.
+inline bool untouchedSince(const MoveStackEntry* newest, Square q) {
+    for (const MoveStackEntry* slot = newest; !(slot->move & NO_MOVE); --slot) {
+        Move m = slot->move;
+        if (m == NULL_MOVE) continue;
+        // A move that landed on q counts too: the piece standing there now may have walked in.
+        if (moveFrom(m) == q || moveTo(m) == q) return false;
+    }
+    return true;
+}
+
+// The granted castling rights whose king and rook stand at home untouched by the history from
+// newest down (stackTop - 1 for the position as it stands).
+int castlingRightsHeld(const Position& pos, const MoveStackEntry* newest);
