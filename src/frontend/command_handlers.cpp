@@ -99,15 +99,16 @@ static bool answeredFromBook(Engine& engine) {
 
 void handleGo() {
     Engine& engine = theEngine();
+    // before the book: its answer is written in the same move text as a search's
+    const CastlingText castling =
+        engine.options.chess960 != 0 ? CastlingText::KingTakesRook : CastlingText::KingToSquare;
+    engine.reports.castlingText = castling;
+    engine.shared.castlingText = castling;
     engine.bookAnswer = BookMove{NO_MOVE, 0};
     if (answeredFromBook(engine)) return;
     Search& search = *engine.search;
     search.pos = engine.position;
     search.sink = &engine.reports;
-    const CastlingText castling =
-        engine.options.chess960 != 0 ? CastlingText::KingTakesRook : CastlingText::KingToSquare;
-    engine.reports.castlingText = castling;
-    engine.shared.castlingText = castling;
     const char sideLetter = "wb"[search.pos.sideToMove];
     SearchLimits limits{};
     parseGoLimits(commandSlot.argumentText, sideLetter, engine.options.moveOverheadMs, limits);
@@ -135,10 +136,10 @@ void handleBestMove(int kind) {
     if (engine.bookAnswer.move != NO_MOVE) {
         // a book move has no line of play behind it, so no ponder move either
         sendToGui("info string book move %s weight %u of %u",
-                  moveToText(engine.bookAnswer.move).text,
+                  moveToText(engine.bookAnswer.move, engine.shared.castlingText).text,
                   static_cast<unsigned>(engine.bookAnswer.weight),
                   static_cast<unsigned>(engine.bookAnswerTotal));
-        sendBestMove(SearchAnswer{engine.bookAnswer.move, NO_MOVE});
+        sendBestMove(SearchAnswer{engine.bookAnswer.move, NO_MOVE}, engine.shared.castlingText);
         return;
     }
     Search& search = *engine.search;

@@ -86,6 +86,12 @@ TEST_F(BookProtocol, AnswersFromTheBookWithOneLineAndNoPonderMove) {
     EXPECT_EQ(
         play(CASTLING, "go wtime 60000 btime 60000 winc 1000 binc 1000"),
         (std::vector<std::string>{"info string book move e1g1 weight 7 of 7", "bestmove e1g1"}));
+    // in Chess960's move text the same castling is the king taking its rook
+    engine.send("setoption name UCI_Chess960 value true");
+    EXPECT_EQ(
+        play(CASTLING, "go wtime 60000 btime 60000 winc 1000 binc 1000"),
+        (std::vector<std::string>{"info string book move e1h1 weight 7 of 7", "bestmove e1h1"}));
+    engine.send("setoption name UCI_Chess960 value false");
     // a stop after the answer finds nothing owed
     engine.send("stop");
     engine.send("isready");
