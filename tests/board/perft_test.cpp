@@ -111,7 +111,7 @@ std::vector<Chess960Group> readChess960Data() {
 }
 
 void PrintTo(const Chess960Group& group, std::ostream* out) {
-    *out << "lines " << group.firstLine << " to " << group.firstLine + group.cases.size() - 1;
+    *out << "lines " << group.firstLine << " to " << group.firstLine + static_cast<int>(group.cases.size()) - 1;
 }
 
 class Chess960Perft : public testing::TestWithParam<Chess960Group> {};
