@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/engine.h"
+#include "frontend/engine_options.h"
 #include "frontend/frontend_state.h"
 #include "search/helper_threads.h"
 #include "search/tablebases.h"
@@ -31,32 +32,15 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
     OptionValues& options = theEngine().options;
     options = OptionValues{};
     options.hashMegabytes = 64;
+    // the option lines themselves are the table's, tested beside it
+    testing::internal::CaptureStdout();
+    sendOptionLines();
+    const std::string optionLines = testing::internal::GetCapturedStdout();
     testing::internal::CaptureStdout();
     handleUci();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "id name Morvek 4.25\n"
-              "id author Vendrakel\n"
-              "option name Hash type spin default 1 min 1 max 1024\n"
-              "option name Ponder type check default true\n"
-              "option name Move Overhead type spin default 3000 min 0 max 10000\n"
-              "option name Threads type spin default 1 min 1 max " +
-                  std::to_string(MAX_THREADS) +
-                  "\n"
-                  "option name MultiPV type spin default 1 min 1 max 256\n"
-                  "option name Clear Hash type button\n"
-                  "option name OwnBook type check default false\n"
-                  "option name BookFile type string default <empty>\n" +
-                  (TABLEBASES_BUILT_IN
-                       ? "option name SyzygyPath type string default <empty>\n"
-                         "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
-                         "option name Syzygy50MoveRule type check default true\n"
-                         "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
-                       : "") +
-                  "option name UCI_Chess960 type check default false\n"
-                  "option name UCI_LimitStrength type check default false\n"
-                  "option name UCI_Elo type spin default " +
-                  std::to_string(DEFAULT_ELO) + " min " + std::to_string(MIN_ELO) + " max " +
-                  std::to_string(MAX_ELO) + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "id name Morvek 4.25\n"
+                                                      "id author Vendrakel\n" +
+                                                          optionLines);
     // the values now are the defaults just shown
     EXPECT_EQ(options.hashMegabytes, 1);
     EXPECT_EQ(options.ponder, 1);
