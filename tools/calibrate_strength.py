@@ -54,6 +54,11 @@ def level_of(elo, constants):
 
 
 def build_name(binary):
+    # a binary kept under its commit's name (morvek-<commit>) is that build, whatever the
+    # worktree has moved on to
+    named = re.match(r"morvek-([0-9a-f]{7,40})$", os.path.basename(binary))
+    if named:
+        return "%s %s" % (named.group(1), os.path.basename(binary))
     commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"],
                             capture_output=True, text=True).stdout.strip()
     dirty = subprocess.run(["git", "-C", ROOT, "status", "--porcelain", "--untracked-files=no",
