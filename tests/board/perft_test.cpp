@@ -14,6 +14,23 @@ struct PerftCase {
     int line;
 };
 
+// One line of a data file: the position, then "D<depth> <leaves>" fields, separated by ';'.
+PerftCase perftCaseOf(const std::string& text, int line) {
+    PerftCase c;
+    c.line = line;
+    std::istringstream fields(text);
+    std::getline(fields, c.positionText, ';');
+    while (!c.positionText.empty() && c.positionText.back() == ' ') c.positionText.pop_back();
+    std::string field;
+    while (std::getline(fields, field, ';')) {
+        int depth = 0;
+        unsigned long long leaves = 0;
+        if (std::sscanf(field.c_str(), "D%d %llu", &depth, &leaves) == 2)
+            c.counts.emplace_back(depth, leaves);
+    }
+    return c;
+}
+
 std::vector<PerftCase> readPerftData() {
     std::vector<PerftCase> cases;
     std::ifstream file(MORVEK_TEST_DATA "/perft.txt");
@@ -22,19 +39,7 @@ std::vector<PerftCase> readPerftData() {
     std::string text;
     for (int line = 1; std::getline(file, text); ++line) {
         if (text.empty() || text[0] == '#') continue;
-        std::istringstream fields(text);
-        PerftCase c;
-        c.line = line;
-        std::getline(fields, c.positionText, ';');
-        while (!c.positionText.empty() && c.positionText.back() == ' ') c.positionText.pop_back();
-        std::string field;
-        while (std::getline(fields, field, ';')) {
-            int depth = 0;
-            unsigned long long leaves = 0;
-            if (std::sscanf(field.c_str(), "D%d %llu", &depth, &leaves) == 2)
-                c.counts.emplace_back(depth, leaves);
-        }
-        cases.push_back(c);
+        cases.push_back(perftCaseOf(text, line));
     }
     return cases;
 }
@@ -92,26 +97,16 @@ std::vector<Chess960Group> readChess960Data() {
     for (int line = 1; std::getline(file, text); ++line) {
         if (text.empty()) continue;
         if ((line - 1) % CHESS960_GROUP_LINES == 0) groups.push_back(Chess960Group{line, {}});
-        PerftCase c;
-        c.line = line;
-        std::istringstream fields(text);
-        std::getline(fields, c.positionText, ';');
-        while (!c.positionText.empty() && c.positionText.back() == ' ') c.positionText.pop_back();
+        PerftCase c = perftCaseOf(text, line);
         c.positionText = "fen " + c.positionText;
-        std::string field;
-        while (std::getline(fields, field, ';')) {
-            int depth = 0;
-            unsigned long long leaves = 0;
-            if (std::sscanf(field.c_str(), "D%d %llu", &depth, &leaves) == 2)
-                c.counts.emplace_back(depth, leaves);
-        }
         groups.back().cases.push_back(c);
     }
     return groups;
 }
 
 void PrintTo(const Chess960Group& group, std::ostream* out) {
-    *out << "lines " << group.firstLine << " to " << group.firstLine + static_cast<int>(group.cases.size()) - 1;
+    *out << "lines " << group.firstLine << " to "
+         << group.firstLine + static_cast<int>(group.cases.size()) - 1;
 }
 
 class Chess960Perft : public testing::TestWithParam<Chess960Group> {};
