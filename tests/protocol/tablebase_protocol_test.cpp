@@ -45,14 +45,17 @@ std::vector<std::string> readyAnswer(EngineProcess& engine) {
     return seen;
 }
 
-// The "info depth" lines and the "bestmove" of a search.
+// The iteration lines and the "bestmove" of a search.
 std::vector<std::string> searchLines(EngineProcess& engine, const std::string& go) {
     engine.send(go);
     std::vector<std::string> seen;
     EXPECT_TRUE(engine.waitFor("bestmove", REPLY_MS, &seen)) << go;
     std::vector<std::string> lines;
     for (const std::string& line : seen)
-        if (startsWith(line, "info depth") || startsWith(line, "bestmove")) lines.push_back(line);
+        // iteration lines only: a search past a second also sends signs of life, without a score
+        if ((startsWith(line, "info depth") && line.find(" score ") != std::string::npos) ||
+            startsWith(line, "bestmove"))
+            lines.push_back(line);
     return lines;
 }
 
