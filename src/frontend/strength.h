@@ -15,9 +15,9 @@ constexpr int DEFAULT_ELO = 1500; // the middle, rounded to 50
 // their spread, all smooth in the level), fitted to the calibration matches by
 // tools/calibrate_strength.py, which rewrites these three lines: two straight pieces that meet
 // at 1350, where Stockfish's scale ends; below it the levels are measured against each other.
-constexpr double LEVEL_AT_1500 = 1720.0;
-constexpr double LEVEL_PER_ELO = 0.5137;
-constexpr double LEVEL_PER_ELO_BELOW_1350 = 0.4747;
+constexpr double LEVEL_AT_1500 = 1746.2;
+constexpr double LEVEL_PER_ELO = 0.5498;
+constexpr double LEVEL_PER_ELO_BELOW_1350 = 0.5381;
 
 // From this UCI_Elo up a mate in one that the search finds is always played.
 constexpr int MATE_IN_ONE_ELO = 1500;
