@@ -14,6 +14,7 @@
 #include "frontend/strength.h"
 #include "frontend/time_control.h"
 #include "search/search_driver.h"
+#include "support/log_book.h"
 #include "support/version.h"
 
 void handleUci() {
@@ -25,6 +26,7 @@ void handleUci() {
 
 void handleSetOption() {
     Engine& engine = theEngine();
+    finishHelpers(engine.shared, &engine.helpers); // the table may be emptied
     applySetOption(commandSlot.argumentText, engine.options);
     if (engine.options.clearHash != 0) {
         // no search runs during "setoption": the table is the main thread's to empty
@@ -53,6 +55,8 @@ static void loadBookWhenSet(Engine& engine) {
 
 void handleIsReady() {
     Engine& engine = theEngine();
+    // the helpers of the last search may still be ending: they probe both tables
+    finishHelpers(engine.shared, &engine.helpers);
     engine.table.resize(engine.options.hashMegabytes);
     loadBookWhenSet(engine);
     // Tables load here, before "readyok" and never during a search: the reader answers an
@@ -143,11 +147,14 @@ void handleBestMove(int kind) {
         return;
     }
     Search& search = *engine.search;
+    if (debugMode.load(std::memory_order_acquire) == 1)
+        writeLog("Answer: at %u ms", searchElapsedMs(engine.shared));
     reportFinalLines(search);
     sendBestMove(searchAnswer(search), engine.shared.castlingText);
 }
 
 void handleQuit() {
+    finishHelpers(theEngine().shared, &theEngine().helpers);
     theEngine().table.release();
 }
 

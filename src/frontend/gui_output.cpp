@@ -11,6 +11,8 @@
 
 // Both threads send lines; one lock keeps each line whole and the log in the same order.
 static std::mutex outputMutex;
+// A write that waits this long for the reader is logged with its wait.
+constexpr uint32_t OUTPUT_WAIT_LOGGED_MS = 2;
 
 void sendToGui(const char* format, ...) {
     char line[TEXT_BUFFER_BYTES + 1]; // the line, its line feed and the terminator
@@ -36,8 +38,14 @@ void sendToGui(const char* format, ...) {
     va_end(again);
 
     std::lock_guard<std::mutex> lock(outputMutex);
+    const bool logging = debugMode.load(std::memory_order_acquire) == 1;
+    const uint32_t writeStart = logging ? tickCount() : 0;
     text[length] = '\n';
     writeStandardOutput(text, static_cast<size_t>(length) + 1);
     text[length] = '\0';
-    if (debugMode.load(std::memory_order_acquire) == 1) writeLog("Engine to GUI: \"%s\"", text);
+    if (!logging) return;
+    // a GUI that does not read fills the pipe, and the write waits for it
+    const uint32_t waited = tickCount() - writeStart;
+    if (waited >= OUTPUT_WAIT_LOGGED_MS) writeLog("Output: the line below waited %u ms", waited);
+    writeLog("Engine to GUI: \"%s\"", text);
 }

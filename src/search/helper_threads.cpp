@@ -1,5 +1,7 @@
 #include "search/helper_threads.h"
 
+#include <chrono>
+
 #include "board/position_check.h"
 #include "support/platform.h"
 
@@ -75,6 +77,12 @@ int HelperPool::start(int count, const Position& root, HelperSearch search) {
 void HelperPool::wait() {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return busy_ == 0; });
+}
+
+bool HelperPool::waitFor(uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [this] { return busy_ == 0; });
 }
 
 std::string HelperPool::positionReport(int index) {

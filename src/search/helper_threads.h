@@ -39,6 +39,9 @@ class HelperPool {
     // Main thread: waits until every helper of the current search has ended; the caller has set
     // stopRequested.
     void wait();
+    // The same for at most timeoutMs: true when every helper has ended, false when some still
+    // search (they end by themselves, the flag being set).
+    bool waitFor(uint32_t timeoutMs);
     // The position check each helper made of its own position after its last search; "" when
     // intact. Main thread, after wait.
     std::string positionReport(int index);

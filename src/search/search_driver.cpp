@@ -9,12 +9,22 @@
 #include "search/root_choice.h"
 #include "search/root_moves.h"
 #include "search/search_report.h"
+#include "support/log_book.h"
+#include "support/platform.h"
 
 namespace {
 
 constexpr int ASPIRATION = 128;
 // A lead of at least this much after an early iteration makes the best move an easy one.
 constexpr int EASY_LEAD = 383;
+// Longest wait for the helpers before a search without a depth or node limit answers: they
+// see the stop at their next node, and only a thread the system does not run takes longer.
+constexpr uint32_t HELPER_WAIT_MS = 5;
+
+bool logging() {
+    return debugMode.load(std::memory_order_acquire) == 1;
+}
+
 // Searches the move in the root slot with the window; 0 once a stop was requested, and the
 // interrupted result is then not to be used.
 int searchRootMove(Search& s, int alpha, int beta) {
@@ -129,6 +139,7 @@ int searchLinesIteration(Search& s, int lineCount) {
     const int iterationDepth = s.iterationDepth;
     s.frames[0].depth = static_cast<int16_t>(iterationDepth);
     for (int p = 0; p < lineCount; ++p) {
+        const uint32_t lineStart = logging() ? searchElapsedMs(s.shared) : 0;
         const int previous =
             p < s.completedLineCount ? s.completedLines[p].score : rootMoves[p].score;
         int alpha = previous - ASPIRATION;
@@ -179,6 +190,11 @@ int searchLinesIteration(Search& s, int lineCount) {
                 rotateToSlot(s, p, i);
                 if (p == 0) publishBestMove(s);
             }
+        }
+        if (logging()) {
+            const uint32_t now = searchElapsedMs(s.shared);
+            writeLog("Line %d of depth %d: %u ms, done at %u ms", p + 1, iterationDepth,
+                     now - lineStart, now);
         }
     }
     // A later line may score above an earlier one where the search is unsteady: best first.
@@ -248,7 +264,10 @@ void offerHelperResult(Search& s) {
 // since both filled their lists from the same position; it moves to the front with the
 // helper's score and line, and the reports show the helper's depth.
 void takeDeeperHelperResult(Search& s, int completedDepth) {
-    const HelperResult& result = s.shared.deepestHelperResult;
+    // a helper still running may offer one more iteration meanwhile
+    std::unique_lock<std::mutex> lock(s.shared.resultMutex);
+    const HelperResult result = s.shared.deepestHelperResult;
+    lock.unlock();
     if (result.depth <= completedDepth || (result.line[0] & NO_MOVE)) return;
     RootMove* rootMoves = s.rootMoves;
     for (int i = 0; i < s.rootMoveCount; ++i) {
@@ -272,8 +291,15 @@ int deepen(Search& s, int firstDepth, bool decides) {
     while (s.iterationDepth <= MAX_PLY) {
         s.selDepth = s.iterationDepth;
         const int wanted = s.wantedLines();
+        const uint32_t iterationStart = decides && logging() ? searchElapsedMs(shared) : 0;
         const int outcome = wanted > 1 ? searchLinesIteration(s, std::min(wanted, s.rootMoveCount))
                                        : searchIteration(s);
+        if (decides && logging()) {
+            const uint32_t now = searchElapsedMs(shared);
+            writeLog("Iteration %d: %s, %u ms, at %u ms", s.iterationDepth,
+                     outcome == ITERATION_STOPPED ? "stopped" : "complete", now - iterationStart,
+                     now);
+        }
         if (outcome == ITERATION_STOPPED) break;
         if (outcome == ITERATION_COMPLETE) {
             completed = s.iterationDepth;
@@ -319,8 +345,50 @@ void helperSearch(Search& s, int index) {
 
 } // namespace
 
+void finishHelpers(SearchShared& shared, HelperPool* helpers) {
+    if (helpers != nullptr) helpers->wait();
+    shared.deferBusyMoves = false;
+}
+
+namespace {
+
+// Ends the helpers: waits for all of them after a search whose limit fixes the answer (depth,
+// nodes), else for a few milliseconds at most, so that a helper the system does not run for a
+// while cannot hold the answer back. One left running ends at its next node by itself.
+void stopHelpers(Search& main, HelperPool& helpers) {
+    SearchShared& shared = main.shared;
+    // The main thread has its result; the same flag that stops it ends the helpers.
+    shared.stopRequested.store(1, std::memory_order_release);
+    const uint32_t waitStart = searchElapsedMs(shared);
+    const SearchLimits& limits = shared.limits;
+    bool ended = true;
+    if (limits.depthLimit > 0 || limits.nodeLimit > 0) {
+        helpers.wait();
+    } else {
+        ended = helpers.waitFor(HELPER_WAIT_MS);
+    }
+    if (logging()) {
+        const uint32_t now = searchElapsedMs(shared);
+        writeLog("Helpers: %s after %u ms, at %u ms", ended ? "ended" : "still running",
+                 now - waitStart, now);
+    }
+    if (ended) shared.deferBusyMoves = false;
+}
+
+} // namespace
+
 void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, void (*started)()) {
+    // A helper of the last search may still be ending; the wait counts against this search's time.
+    const uint32_t asked = tickCount();
+    finishHelpers(main.shared, helpers);
     startSearchCount(main, limits);
+    main.shared.startTick = asked;
+    if (logging() && searchElapsedMs(main.shared) > 0)
+        writeLog("Helpers of the last search: ended after %u ms", searchElapsedMs(main.shared));
+    if (logging())
+        writeLog("Search: time %d ms by the clock, move time %d ms, %d threads, %d lines",
+                 limits.clockLimited != 0 ? limits.timeLimitMs : 0, limits.moveTimeMs,
+                 limits.threads, limits.multiPv);
     main.table.startGeneration(); // before any helper writes an entry
     prepareRoot(main);
     rankRootByTablebases(main);
@@ -339,12 +407,11 @@ void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, vo
     const int startedHelpers = helpers->start(limits.threads - 1, main.pos, helperSearch);
     const int completed = deepen(main, 1, true);
     if (startedHelpers > 0) {
-        // The main thread has its result; the same flag that stops it ends the helpers.
-        shared.stopRequested.store(1, std::memory_order_release);
-        helpers->wait();
+        stopHelpers(main, *helpers);
         // several lines are the main thread's own: a helper's would stand beside older ones
         if (main.wantedLines() <= 1) takeDeeperHelperResult(main, completed);
+    } else {
+        shared.deferBusyMoves = false;
     }
     settleRootChoice(main);
-    shared.deferBusyMoves = false;
 }

@@ -46,6 +46,8 @@ class EngineProcess {
     // What the engine wrote on its standard error so far; all of it once waitExit has seen
     // it end.
     std::string errorText() const { return child_.errorText(); }
+    // The process id of the engine command (of what it became, for a command that execs).
+    pid_t pid() const { return child_.pid(); }
 
   private:
     struct CommandTag {};
