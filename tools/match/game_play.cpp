@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "game_board.h"
 
@@ -75,8 +76,13 @@ GameRecord playGame(UciEngine* const (&engines)[2], const Opening& opening, int 
         return reply.status == ReadResult::Timeout ? Termination::Hang : Termination::Crash;
     };
 
+    auto logDirectory = [&](int k) {
+        if (limits.logsPath.empty()) return std::string();
+        return limits.logsPath + "/game-" + std::to_string(index + 1) + "-engine" +
+               std::to_string(k + 1);
+    };
     for (int k = 0; k < 2; ++k) {
-        EngineReply ready = engines[k]->prepareGame(limits.startTimeoutMs);
+        EngineReply ready = engines[k]->prepareGame(limits.startTimeoutMs, logDirectory(k));
         if (ready.status != ReadResult::Line) {
             lose(k, failed(ready), "before the game: " + ready.detail);
             return record;
@@ -130,5 +136,14 @@ GameRecord playGame(UciEngine* const (&engines)[2], const Opening& opening, int 
         }
     }
     record.san = board.sanMoves();
+    if (!limits.logsPath.empty())
+        for (int k = 0; k < 2; ++k) {
+            // the log is complete once the engine has quit
+            engines[k]->close();
+            const bool fault = record.faultEngine == k || record.illegalLines[k] > 0 ||
+                               record.illegalPonders[k] > 0;
+            std::error_code error;
+            if (!fault) std::filesystem::remove_all(logDirectory(k), error);
+        }
     return record;
 }

@@ -20,6 +20,7 @@ struct GameLimits {
     int hangMs = 5000;          // no reply this long after the clock ran out is a hang
     int startTimeoutMs = 30000; // for uciok and readyok
     int maxPlies = 400;         // a game this long is drawn by adjudication; 0 for no cap
+    std::string logsPath;       // see MatchOptions::logsPath; empty: engines run on
 };
 
 // Plays game index from opening, engines[0] being engine 1. The clocks are measured here, from

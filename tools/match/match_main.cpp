@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     plan.limits.margin = int64_t{options.marginMs} * 1000;
     plan.limits.hangMs = options.hangMs;
     plan.limits.maxPlies = options.maxPlies;
+    plan.limits.logsPath = options.logsPath;
     if (!options.chess960.empty()) {
         if (!chess960Openings(options.chess960, options.games, options.seed, plan.openings,
                               error)) {

@@ -20,6 +20,11 @@ const char* const UsageText =
     "  --seed N                      seed of the random Chess960 positions (default 1)\n"
     "  --concurrency K               games played at once (default 1)\n"
     "  --pgn FILE                    write the games as PGN\n"
+    "  --logs DIR                    start each game's engines afresh in DIR/game-N-engineK\n"
+    "                                with \"debug on\" (Morvek keeps its LogBook.txt there);\n"
+    "                                the directory stays only when that engine's play had a\n"
+    "                                fault (forfeit, illegal line or ponder move); engine\n"
+    "                                commands then need absolute paths\n"
     "  --maxplies N                  draw a game that reaches N plies (default 400, 0 off)\n"
     "  --margin MS                   a reply this late still counts as in time (default 0)\n"
     "  --hang MS                     no reply this long after the clock ran out is a hang\n"
@@ -88,6 +93,8 @@ bool parseOptions(int argc, char** argv, MatchOptions& options, std::string& err
             options.openingsPath = value;
         else if (name == "--pgn")
             options.pgnPath = value;
+        else if (name == "--logs")
+            options.logsPath = value;
         else if (name == "--chess960")
             options.chess960 = value;
         else if (name == "--seed") {

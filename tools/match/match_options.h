@@ -13,6 +13,9 @@ struct MatchOptions {
     TimeControl timeControl;
     std::string openingsPath; // empty: every game from the start position
     std::string pgnPath;      // empty: no PGN
+    // Each game's engines started afresh in DIR/game-N-engineK with "debug on", the
+    // directory kept only when that engine's play had a fault; empty: none of this.
+    std::string logsPath;
     // Chess960 start positions to play instead of openingsPath: "random", or indexes and
     // ranges ("518", "0-959", "3,17,100-120"); empty: none.
     std::string chess960;

@@ -1,5 +1,6 @@
 #include "uci_engine.h"
 
+#include <filesystem>
 #include <sstream>
 
 // Engines print many "info" lines while they think; this is cheaper than a stream per line.
@@ -70,7 +71,9 @@ EngineReply UciEngine::awaitWord(const std::string& word, ProcessClock::time_poi
 EngineReply UciEngine::open(int timeoutMs) {
     if (process_.running()) stop(true, 1000);
     // exec: the engine itself is the child, so that a kill reaches it and not only a shell.
-    if (!process_.startShell("exec " + spec_.command)) {
+    ChildOptions options;
+    options.workingDirectory = logDirectory_;
+    if (!process_.startShell("exec " + spec_.command, options)) {
         EngineReply reply;
         reply.status = ReadResult::Closed;
         reply.detail = "cannot start " + spec_.command;
@@ -86,11 +89,24 @@ EngineReply UciEngine::open(int timeoutMs) {
         if (line.rfind("id name ", 0) == 0) name_ = line.substr(8);
         if (firstWord(line) == "uciok") break;
     }
+    if (!logDirectory_.empty()) process_.writeLine("debug on");
     for (const std::string& option : spec_.options) process_.writeLine(setOptionLine(option));
     return EngineReply{};
 }
 
-EngineReply UciEngine::prepareGame(int timeoutMs) {
+EngineReply UciEngine::prepareGame(int timeoutMs, const std::string& logDirectory) {
+    if (!logDirectory.empty()) {
+        close();
+        std::error_code error;
+        std::filesystem::create_directories(logDirectory, error);
+        if (error) {
+            EngineReply reply;
+            reply.status = ReadResult::Closed;
+            reply.detail = "cannot make " + logDirectory + ": " + error.message();
+            return reply;
+        }
+        logDirectory_ = logDirectory;
+    }
     if (!process_.running()) {
         EngineReply opened = open(timeoutMs);
         if (opened.status != ReadResult::Line) return opened;

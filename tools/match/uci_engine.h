@@ -31,8 +31,9 @@ class UciEngine {
 
     // Starts the process, runs uci/uciok and sends the options; waits up to timeoutMs.
     EngineReply open(int timeoutMs);
-    // Opens the engine unless it runs, then ucinewgame and isready/readyok.
-    EngineReply prepareGame(int timeoutMs);
+    // Opens the engine unless it runs, then ucinewgame and isready/readyok. With a log
+    // directory the engine is started afresh in it (made if need be) with "debug on".
+    EngineReply prepareGame(int timeoutMs, const std::string& logDirectory = "");
     void send(const std::string& line) { process_.writeLine(line); }
     // Reads until "bestmove" or the deadline; the process is killed when it fails.
     EngineReply awaitBestMove(ProcessClock::time_point deadline);
@@ -58,4 +59,5 @@ class UciEngine {
     EngineSpec spec_;
     ChildProcess process_;
     std::string name_;
+    std::string logDirectory_; // of the running process; "" when it keeps no log
 };
