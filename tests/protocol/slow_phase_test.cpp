@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -77,6 +78,10 @@ class BusyLoop {
 // processor beside a busy loop, the helpers at idle priority, so that they run only when
 // nothing else wants it. The main thread still runs half of the time.
 TEST(SlowPhase, StarvedHelpersDoNotHoldBackTheAnswer) {
+    // Wine maps the threads of a Windows build in its own way
+    const char* command = std::getenv("MORVEK_ENGINE");
+    if (command != nullptr && std::string(command).find("wine") != std::string::npos)
+        GTEST_SKIP() << "the threads of a Windows build under Wine are not known";
     EngineProcess engine;
     startDialogue(engine, 4, 4);
     engine.send("position startpos");
@@ -85,7 +90,7 @@ TEST(SlowPhase, StarvedHelpersDoNotHoldBackTheAnswer) {
     // the main thread, the input reader and three helpers, created in that order
     const std::vector<pid_t> threads = threadIds(engine.pid());
     if (threads.size() != 5 || threads[0] != engine.pid())
-        GTEST_SKIP() << "not a native engine with the expected threads: " << threads.size();
+        GTEST_SKIP() << "not the threads expected: " << threads.size();
 
     cpu_set_t allowed;
     ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
