@@ -1,13 +1,12 @@
 // A timed search answers within its time plus a little when a phase of it is slowed from
-// outside: helpers the system does not run, or a GUI that stops reading for a while.
-#include <pthread.h>
-#include <sched.h>
+// outside: helpers that do not run, or a GUI that stops reading for a while.
+#include <sys/ptrace.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int REPLY_MS = 20000;
 constexpr int MOVE_TIME_MS = 300;
 // Allowed past the move time: the engine tests its clock every few thousand nodes, and a
-// sanitizer build on a loaded machine is slow; a wait on a starved helper takes far longer.
+// sanitizer build on a loaded machine is slow; a wait on a stopped helper lasts as long as
+// it is stopped.
 constexpr long SLACK_MS = 250;
 
 void startDialogue(EngineProcess& engine, int threads, int lines) {
@@ -48,36 +48,31 @@ std::vector<pid_t> threadIds(pid_t process) {
     return ids;
 }
 
-// Keeps one processor busy at normal priority until it is destroyed.
-class BusyLoop {
+// Holds threads of another process stopped, as a debugger would, until it is destroyed; the
+// rest of the process runs on.
+class StoppedThreads {
   public:
-    explicit BusyLoop(int cpu)
-        : thread_([this, cpu] {
-              cpu_set_t set;
-              CPU_ZERO(&set);
-              CPU_SET(cpu, &set);
-              pthread_setaffinity_np(pthread_self(), sizeof set, &set);
-              running_.store(true);
-              while (!done_.load(std::memory_order_relaxed)) {}
-          }) {
-        // only once it runs on that processor is anything there starved
-        while (!running_.load()) std::this_thread::yield();
+    explicit StoppedThreads(const std::vector<pid_t>& threads) {
+        for (const pid_t id : threads) {
+            if (ptrace(PTRACE_SEIZE, id, nullptr, nullptr) != 0) continue;
+            stopped_.push_back(id);
+            int status = 0;
+            ptrace(PTRACE_INTERRUPT, id, nullptr, nullptr);
+            waitpid(id, &status, __WALL);
+        }
     }
-    ~BusyLoop() {
-        done_.store(true);
-        thread_.join();
+    ~StoppedThreads() {
+        for (const pid_t id : stopped_) ptrace(PTRACE_DETACH, id, nullptr, nullptr);
     }
+    size_t count() const { return stopped_.size(); }
 
   private:
-    std::atomic<bool> running_{false};
-    std::atomic<bool> done_{false};
-    std::thread thread_;
+    std::vector<pid_t> stopped_;
 };
 
-// Helpers that get no processor for long stretches: every thread of the engine on one
-// processor beside a busy loop, the helpers at idle priority, so that they run only when
-// nothing else wants it. The main thread still runs half of the time.
-TEST(SlowPhase, StarvedHelpersDoNotHoldBackTheAnswer) {
+// Helpers that do not run for a while, as when the system gives them no processor: the main
+// thread has its answer when its time is up and must not wait for them.
+TEST(SlowPhase, StoppedHelpersDoNotHoldBackTheAnswer) {
     // Wine maps the threads of a Windows build in its own way
     const char* command = std::getenv("MORVEK_ENGINE");
     if (command != nullptr && std::string(command).find("wine") != std::string::npos)
@@ -92,29 +87,21 @@ TEST(SlowPhase, StarvedHelpersDoNotHoldBackTheAnswer) {
     if (threads.size() != 5 || threads[0] != engine.pid())
         GTEST_SKIP() << "not the threads expected: " << threads.size();
 
-    cpu_set_t allowed;
-    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-    int cpu = CPU_SETSIZE - 1;
-    while (cpu > 0 && !CPU_ISSET(cpu, &allowed)) --cpu;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    for (const pid_t id : threads) ASSERT_EQ(sched_setaffinity(id, sizeof one, &one), 0);
-    sched_param idle{};
-    for (size_t i = 2; i < threads.size(); ++i)
-        ASSERT_EQ(sched_setscheduler(threads[i], SCHED_IDLE, &idle), 0);
-
     long took = 0;
     {
-        BusyLoop busy(cpu);
         engine.send("position startpos moves e2e4");
         const auto asked = Clock::now();
         engine.send("go movetime " + std::to_string(MOVE_TIME_MS));
-        ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS));
+        // once they have started on the search
+        std::this_thread::sleep_for(std::chrono::milliseconds(MOVE_TIME_MS / 3));
+        StoppedThreads helpers({threads.begin() + 2, threads.end()});
+        if (helpers.count() != 3) GTEST_SKIP() << "threads cannot be stopped here";
+        const auto answer = engine.waitFor("bestmove", 3 * MOVE_TIME_MS + SLACK_MS);
         took = millisecondsSince(asked);
+        EXPECT_TRUE(answer) << "no answer while the helpers were stopped";
     }
     EXPECT_LT(took, MOVE_TIME_MS + SLACK_MS);
-    // the helpers left running end by themselves: the engine goes on answering
+    // the helpers, running again, end by themselves: the engine goes on answering
     engine.send("isready");
     EXPECT_TRUE(engine.waitFor("readyok", REPLY_MS));
 }
