@@ -381,10 +381,10 @@ void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, vo
     // A helper of the last search may still be ending; the wait counts against this search's time.
     const uint32_t asked = tickCount();
     finishHelpers(main.shared, helpers);
+    const uint32_t waited = tickCount() - asked;
     startSearchCount(main, limits);
     main.shared.startTick = asked;
-    if (logging() && searchElapsedMs(main.shared) > 0)
-        writeLog("Helpers of the last search: ended after %u ms", searchElapsedMs(main.shared));
+    if (logging() && waited > 0) writeLog("Helpers of the last search: ended after %u ms", waited);
     if (logging())
         writeLog("Search: time %d ms by the clock, move time %d ms, %d threads, %d lines",
                  limits.clockLimited != 0 ? limits.timeLimitMs : 0, limits.moveTimeMs,
