@@ -79,13 +79,16 @@ TEST(SlowPhase, StoppedHelpersDoNotHoldBackTheAnswer) {
         GTEST_SKIP() << "the threads of a Windows build under Wine are not known";
     EngineProcess engine;
     startDialogue(engine, 4, 4);
+    const std::vector<pid_t> before = threadIds(engine.pid());
     engine.send("position startpos");
-    engine.send("go depth 3"); // starts the helper threads
+    engine.send("go depth 3"); // the first search with helpers starts their threads
     ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS));
-    // the main thread, the input reader and three helpers, created in that order
-    const std::vector<pid_t> threads = threadIds(engine.pid());
-    if (threads.size() != 5 || threads[0] != engine.pid())
-        GTEST_SKIP() << "not the threads expected: " << threads.size();
+    std::vector<pid_t> helperThreads;
+    for (const pid_t id : threadIds(engine.pid()))
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            helperThreads.push_back(id);
+    if (helperThreads.size() != 3)
+        GTEST_SKIP() << "not the three helper threads expected: " << helperThreads.size();
 
     long took = 0;
     {
@@ -94,7 +97,7 @@ TEST(SlowPhase, StoppedHelpersDoNotHoldBackTheAnswer) {
         engine.send("go movetime " + std::to_string(MOVE_TIME_MS));
         // once they have started on the search
         std::this_thread::sleep_for(std::chrono::milliseconds(MOVE_TIME_MS / 3));
-        StoppedThreads helpers({threads.begin() + 2, threads.end()});
+        StoppedThreads helpers(helperThreads);
         if (helpers.count() != 3) GTEST_SKIP() << "threads cannot be stopped here";
         const auto answer = engine.waitFor("bestmove", 3 * MOVE_TIME_MS + SLACK_MS);
         took = millisecondsSince(asked);
