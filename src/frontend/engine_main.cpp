@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "board/hash_keys.h"
-#include "board/perft.h"
-#include "book/book_command.h"
-#include "eval/eval_command.h"
 #include "frontend/bench.h"
+#include "frontend/book_mode.h"
 #include "frontend/command_handlers.h"
 #include "frontend/dispatcher.h"
+#include "frontend/eval_mode.h"
 #include "frontend/input_reader.h"
+#include "frontend/perft_mode.h"
 #include "frontend/uci_session.h"
 #include "support/platform.h"
 #include "support/version.h"
