@@ -187,15 +187,13 @@ template <bool Keyed> static void captures(const Position& pos, MoveList& list) 
 }
 
 void generateEnPassant(const Position& pos, MoveList& list) {
-    Move m = (pos.stackTop - 1)->move;
-    if (movedPiece(m) != PAWN) return;
-    Square from = moveFrom(m);
-    Square to = moveTo(m);
-    if (from - to != 32 && to - from != 32) return;
-    Colour s = pos.sideToMove;
+    const Move m = (pos.stackTop - 1)->move;
+    if (!isDoublePush(m)) return;
+    const Square to = moveTo(m);
+    const Colour s = pos.sideToMove;
     for (Square x : {to - 1, to + 1})
         if (onBoard(x) && holds(pos, x, PAWN, s))
-            appendMove(moveWord(x, (from + to) / 2, PAWN) | MOVE_EN_PASSANT, list);
+            appendMove(moveWord(x, doublePushPassedSquare(m), PAWN) | MOVE_EN_PASSANT, list);
 }
 
 // RayTargets.square[k][i]: the squares a slider on dense square i passes going

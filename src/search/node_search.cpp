@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/attacks.h"
+#include "board/castling_rights.h"
 #include "board/history_draw.h"
 #include "board/make_move.h"
 #include "board/move_fit.h"
@@ -166,11 +167,10 @@ inline void generateUpTo(const Position& pos, MoveList& list, LazyMoves& lazy, b
     const Position& pos = s.pos;
     const SearchShared& shared = s.shared;
     const SearchLimits& limits = shared.limits;
-    const Move previous = (pos.stackTop - 1)->move;
-    if ((previous & MOVE_TACTICAL_BITS) == 0 && movedPiece(previous) != PAWN) return false;
+    if (!isZeroingMove((pos.stackTop - 1)->move)) return false;
     if (pos.pieceTotal == limits.tablebasePieces && depth < limits.tablebaseProbeDepth)
         return false;
-    if (shared.tablebases == nullptr || hasCastlingRight(pos)) return false;
+    if (shared.tablebases == nullptr || keepsCastlingRight(pos)) return false;
     const WdlResult wdl = shared.tablebases->probeWdl(pos, limits.tablebaseRule50 != 0);
     if (wdl == WdlResult::Failed) return false;
     s.shared.tablebaseHits.fetch_add(1, std::memory_order_relaxed);
