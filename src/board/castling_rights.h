@@ -15,6 +15,13 @@ inline bool untouchedSince(const MoveStackEntry* newest, Square q) {
     return true;
 }
 
+// Whether q holds that piece of that colour, untouched by the history from newest down.
+inline bool standsUntouched(const Position& pos, Square q, PieceCode piece, Colour colour,
+                            const MoveStackEntry* newest) {
+    const BoardCell& cell = pos.board[q];
+    return cell.piece == piece && cell.colour == colour && untouchedSince(newest, q);
+}
+
 // The granted castling rights whose king and rook stand at home untouched by the history from
 // newest down (stackTop - 1 for the position as it stands).
 int castlingRightsHeld(const Position& pos, const MoveStackEntry* newest);

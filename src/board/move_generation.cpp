@@ -345,8 +345,7 @@ void generateCastling(const Position& pos, MoveList& list) {
 }
 
 int hasNeverMoved(const Position& pos, Square q, PieceCode piece, Colour colour) {
-    if (!holds(pos, q, piece, colour)) return 0;
-    return untouchedSince(pos.stackTop - 1, q) ? 1 : 0;
+    return standsUntouched(pos, q, piece, colour, pos.stackTop - 1) ? 1 : 0;
 }
 
 void generatePseudoLegalMoves(const Position& pos, MoveList& list) {
