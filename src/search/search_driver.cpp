@@ -89,7 +89,7 @@ bool searchWithinAspiration(Search& s, const SlotSearch& slot, RootMove& entry, 
 }
 
 // A later move of the slot, searched with the window; one that fails high is searched again
-// with the window open upwards, and while it is the answer follows it.
+// with the window open upwards, and while that runs the answer is the new move.
 bool searchLaterMove(Search& s, const SlotSearch& slot, RootMove& entry, int alpha, int beta) {
     if (!searchRootMove(s, alpha, beta)) return false;
     entry.score = s.frames[0].best;
