@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/history_draw.h"
 #include "board/make_move.h"
 #include "search/search_fixture.h"
 #include "search/tablebase_files.h"
@@ -239,6 +240,31 @@ TEST_F(RootRanking, NothingIsRankedWithCastlingRightsOrTooManyPieces) {
     }
 }
 
+// Chess960 rights of a king and rook off the standard squares keep the position out of the
+// tables as the standard ones do, until the history has spent them.
+TEST_F(RootRanking, NothingIsRankedWithAChess960CastlingRight) {
+    const struct {
+        const char* setup;
+        bool ranked;
+    } cases[] = {
+        {"fen 4k3/8/8/8/8/8/8/5KR1 w K - 0 1", false},
+        {"fen 4k3/8/8/8/8/8/8/RK6 w Q - 0 1", false},
+        {"fen 2rk4/8/8/8/8/8/8/4K3 b q - 0 1", false},
+        // in check, so that no castling move is in the list either
+        {"fen 4k3/8/8/8/8/7b/8/5KR1 w K - 0 1", false},
+        {"fen 2rk4/8/8/B7/8/8/8/4K3 b q - 0 1", false},
+        // the rook has moved and come back: the right is gone
+        {"fen 4k3/8/8/8/8/8/8/5KR1 w K - 0 1 moves g1h1 e8d8 h1g1 d8e8", true},
+    };
+    for (const auto& c : cases) {
+        Position pos;
+        ASSERT_TRUE(setUpPosition(pos, c.setup, CastlingRules::Chess960)) << c.setup;
+        ASSERT_NE(pos.castleGranted, 0) << c.setup;
+        int score = 1;
+        EXPECT_EQ(!kept(pos, true, score).empty(), c.ranked) << c.setup;
+    }
+}
+
 // The moves the history's reversible plies make the fifty-move count; distinct keys, so that
 // no position repeats.
 Position withFiftyMoveCount(const std::string& setup, int count) {
@@ -285,26 +311,6 @@ TEST_F(RootRanking, TheFiftyMoveRuleTurnsALateWinIntoADraw) {
     int unruledScore = 0;
     kept(withFiftyMoveCount(setup, edge), false, unruledScore);
     EXPECT_EQ(unruledScore, TABLEBASE_WIN);
-}
-
-TEST(TablebaseHistory, CountsReversiblePliesAndFindsRepetitions) {
-    initBoardTables();
-    const struct {
-        const char* setup;
-        int count;
-        bool repeated;
-    } cases[] = {
-        {"fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1", 0, false},
-        {"fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1 moves b1b2 e5e6 b2b1", 3, false},
-        {"fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1 moves b1b2 e5e6 b2b1 e6e5 b1b2", 5, true},
-        {"fen 8/8/8/4k3/8/8/p7/KR6 w - - 0 1 moves b1b2 e5e6 b2a2 e6e5 a2b2", 2, false},
-        {"fen 8/8/8/4k3/8/8/P7/KR6 w - - 0 1 moves b1b2 e5e6 a2a4 e6e5", 1, false},
-    };
-    for (const auto& c : cases) {
-        const Position pos = positionOf(c.setup);
-        EXPECT_EQ(fiftyMoveCount(pos), c.count) << c.setup;
-        EXPECT_EQ(historyHasRepeated(pos), c.repeated) << c.setup;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -396,6 +402,27 @@ TEST_F(TablebaseGame, RankingHoldsADrawOfRookAgainstBishop) {
     EXPECT_TRUE(outcome.end == "" || outcome.end == "fifty moves" || outcome.end == "stalemate")
         << outcome.end;
     EXPECT_GT(checked, 10);
+}
+
+TEST_F(TablebaseGame, TheSearchProbesNoNodeWithAChess960CastlingRight) {
+    // Bxd1 is Black's only capture and leaves rook against bishop; White's long right (king b1,
+    // rook a1) stands in that node, and no White move below it is a capture.
+    const struct {
+        const char* setup;
+        bool probed;
+    } cases[] = {
+        {"fen 4k3/8/8/8/8/1b6/8/RK1N4 b Q - 0 1", false},
+        {"fen 4k3/8/8/8/8/1b6/8/RK1N4 b - - 0 1", true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(setUpPosition(search->pos, c.setup, CastlingRules::Chess960)) << c.setup;
+        SearchLimits limits = depthLimit(2);
+        limits.tablebasePieces = tables.largestPieces();
+        limits.tablebaseProbeDepth = 1;
+        limits.tablebaseRule50 = 1;
+        ASSERT_TRUE(searchWithinDeadline(*search, &helpers, limits));
+        EXPECT_EQ(shared.tablebaseHits.load() > 0, c.probed) << c.setup;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
