@@ -95,6 +95,11 @@ unsigned libraryMove(Move move) {
 Tablebases::Tablebases() = default;
 Tablebases::~Tablebases() = default;
 
+Tablebases& Tablebases::ofProcess() {
+    static Tablebases& tables = *new Tablebases;
+    return tables;
+}
+
 std::vector<std::string> Tablebases::load(const std::string& path) {
     std::lock_guard<std::mutex> lock(probeMutex_);
     std::vector<std::string> lines;
@@ -217,6 +222,11 @@ struct Tablebases::RootScratch {};
 
 Tablebases::Tablebases() = default;
 Tablebases::~Tablebases() = default;
+
+Tablebases& Tablebases::ofProcess() {
+    static Tablebases& tables = *new Tablebases;
+    return tables;
+}
 
 std::vector<std::string> Tablebases::load(const std::string& path) {
     path_ = path;

@@ -35,14 +35,15 @@ struct TablebaseRoot {
 
 // The library holds one set of tables for the whole process: it loads them, maps them and
 // probes them through functions of its own, with no handle to tell two sets apart. So a process
-// has one Tablebases object, the engine's, and the lock that serialises the library is static:
-// it guards that process-wide state, not the object.
+// has exactly one Tablebases object, ofProcess(), which every engine in the process shares, and
+// the lock that serialises the library is static: it guards that process-wide state.
 class Tablebases {
   public:
-    Tablebases();
+    // The process's one object, made at the first call. Never destroyed: a search on another
+    // thread may still probe while the process exits.
+    static Tablebases& ofProcess();
     Tablebases(const Tablebases&) = delete;
     Tablebases& operator=(const Tablebases&) = delete;
-    ~Tablebases();
 
     // Main thread, no search running: loads the tables of path (folders separated by
     // TABLEBASE_PATH_SEPARATOR), replacing those loaded before; an empty path unloads them.
@@ -65,6 +66,9 @@ class Tablebases {
     TablebaseRoot rankRootMoves(const Position& pos, bool rule50, Move* moves, int count) const;
 
   private:
+    Tablebases();
+    ~Tablebases();
+
     // The library's tables are loaded and probed by one thread at a time: Debian builds it
     // without its own locks, and it maps each table at its first probe.
     static inline std::mutex probeMutex_;

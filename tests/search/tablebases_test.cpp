@@ -128,7 +128,7 @@ TEST(TablebaseLoad, ReportsWhatItFoundAndWhatWasWrong) {
          0},
     };
     for (const auto& c : cases) {
-        Tablebases tables;
+        Tablebases& tables = Tablebases::ofProcess();
         std::vector<std::string> lines = tables.load(c.path);
         // the order of a folder's files is the file system's
         if (lines.size() > 2) std::sort(lines.begin(), lines.end() - 1);
@@ -145,7 +145,7 @@ TEST(TablebaseLoad, GoesOnWithTheValidTablesBesideBrokenOnes) {
     ScratchFolder scratch;
     copyTable("KQvK.rtbw", scratch.path());
     writeBytes(scratch.path() / "KRvK.rtbw", std::string(150, 'x'));
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     tables.load(scratch.path().string());
     EXPECT_EQ(tables.probeWdl(positionOf("fen 8/8/8/4k3/8/8/8/KQ6 w - - 0 1"), true),
               WdlResult::Win);
@@ -155,7 +155,7 @@ TEST(TablebaseLoad, GoesOnWithTheValidTablesBesideBrokenOnes) {
 
 TEST(TablebaseLoad, AnEmptyPathUnloadsAndALaterPathLoadsAgain) {
     if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     tables.load(TABLES);
     const Position krvk = positionOf("fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1");
     EXPECT_EQ(tables.probeWdl(krvk, true), WdlResult::Win);
@@ -180,7 +180,7 @@ TEST(TablebaseNames, CountThePiecesOfATableName) {
 
 class RootRanking : public testing::Test {
   protected:
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     void SetUp() override {
         if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
         initBoardTables();
@@ -318,7 +318,7 @@ TEST_F(RootRanking, TheFiftyMoveRuleTurnsALateWinIntoADraw) {
 
 class TablebaseGame : public testing::Test {
   protected:
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     TransTable table;
     SearchShared shared{table, &tables};
     std::unique_ptr<Search> search = std::make_unique<Search>(shared);
@@ -461,7 +461,7 @@ TEST(TablebaseThreads, FourThreadsProbingAtOnceGetTheAnswersOfOne) {
         positions.push_back(pos);
     }
 
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     ASSERT_EQ(tables.load(TABLES), std::vector<std::string>{FOUND_ALL});
     std::vector<std::vector<WdlResult>> answers(4, std::vector<WdlResult>(positions.size()));
     std::vector<std::thread> threads;
