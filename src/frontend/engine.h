@@ -18,7 +18,8 @@
 
 struct Engine {
     TransTable table;
-    Tablebases tablebases;
+    // The process's one set of tables, which every engine in the process shares.
+    Tablebases& tablebases = Tablebases::ofProcess();
     // The flags in it are the reader thread's way into a running search.
     SearchShared shared{table, &tablebases};
     std::unique_ptr<Search> search = std::make_unique<Search>(shared);
@@ -27,18 +28,14 @@ struct Engine {
     // Main thread only: the position "position" sets up, which "go" searches.
     Position position;
     OptionValues options;
-    // Main thread only: the book "isready" loaded, and the chooser of its moves.
+    // Main thread only: the book "isready" loaded.
     OpeningBook book;
-    BookChooser bookChooser;
     // The book move the last "go" answered with, NO_MOVE when it searched; with its weight
     // and the weight of all the position's book moves.
     BookMove bookAnswer{NO_MOVE, 0};
     uint32_t bookAnswerTotal = 0;
-    // Main thread: the draws that pick among lines below full strength, different in every
-    // process so that a game is not replayed move for move.
+    // Main thread: the engine's one random source, for the book's choice and the pick among
+    // lines below full strength; different in every process so that a game is not replayed
+    // move for move.
     RandomSource random{processSeed()};
 };
-
-// The process's one engine, made at the first call. Never destroyed: the reader thread may
-// still read its flags while the process exits.
-Engine& theEngine();
