@@ -8,6 +8,7 @@
 #include "board/perft.h"
 #include "book/book_command.h"
 #include "eval/eval_command.h"
+#include "frontend/analyse_command.h"
 #include "frontend/bench.h"
 #include "frontend/command_handlers.h"
 #include "frontend/dispatcher.h"
@@ -33,6 +34,8 @@ constexpr char USAGE_TEXT[] = "usage: morvek [MODE [ARGUMENTS...]]\n"
                               "signature\n"
                               "  book FILE [POSITION...]    the Polyglot key and the moves a book "
                               "has\n"
+                              "  analyse [OPTIONS] FILE|-   a PGN file's games annotated; "
+                              "see analyse --help\n"
                               "  --help, -h                 this text\n"
                               "  --version                  the engine's name and version\n"
                               "\n"
@@ -90,6 +93,7 @@ int runMorvek(int argc, char** argv) {
     if (std::strcmp(mode, "eval") == 0) return runEvalCommand(argc, argv);
     if (std::strcmp(mode, "bench") == 0) return runBenchCommand(argc, argv);
     if (std::strcmp(mode, "book") == 0) return runBookCommand(argc, argv);
+    if (std::strcmp(mode, "analyse") == 0) return runAnalyseCommand(argc, argv);
     if (std::strcmp(mode, "--help") == 0 || std::strcmp(mode, "-h") == 0) {
         std::fputs(USAGE_TEXT, stdout);
         return 0;
