@@ -113,8 +113,7 @@ bool GameTokeniser::tags(const std::string& text, size_t i) {
         const size_t end = close != std::string::npos ? close : closeSpaced;
         if (end == std::string::npos) return false;
         for (size_t j = i; j < end; ++j) {
-            if (text[j] == '\\' && j + 1 < end && (text[j + 1] == '"' || text[j + 1] == '\\'))
-                ++j;
+            if (text[j] == '\\' && j + 1 < end && (text[j + 1] == '"' || text[j + 1] == '\\')) ++j;
             tag.value += text[j];
         }
         i = text.find(']', end) + 1;
@@ -299,11 +298,13 @@ bool PgnReader::next(PgnGame& game) {
     game = PgnGame{};
     GameTokeniser tokeniser(game);
     std::string line;
+    bool blankAfterTags = false; // a game of tags alone ends at its blank line
     while (readLine(line)) {
         const bool blank = isBlankLine(line);
-        // A tag line after moves, or anything after the result, starts the next game.
-        if (!tokeniser.inComment() &&
-            ((startsWithTag(line) && tokeniser.seenMovetext()) || (tokeniser.ended() && !blank))) {
+        // A tag line after moves or after the tags' blank line, or anything after the result,
+        // starts the next game.
+        const bool tagStarts = startsWithTag(line) && (tokeniser.seenMovetext() || blankAfterTags);
+        if (!tokeniser.inComment() && (tagStarts || (tokeniser.ended() && !blank))) {
             heldLine_ = std::move(line);
             haveHeldLine_ = true;
             break;
@@ -312,6 +313,7 @@ bool PgnReader::next(PgnGame& game) {
         game.text += line;
         game.text += '\n';
         tokeniser.line(line, lineNumber_);
+        if (blank && !game.tags.empty()) blankAfterTags = true;
     }
     if (game.text.empty()) return false;
     if (game.tags.empty() && game.tokens.empty() && game.fault.empty()) {

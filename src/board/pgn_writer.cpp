@@ -18,7 +18,8 @@ class MovetextLines {
         }
         line_ += text;
         const size_t lastBreak = text.rfind('\n');
-        width_ = lastBreak == std::string::npos ? width_ + text.size() : text.size() - lastBreak - 1;
+        width_ =
+            lastBreak == std::string::npos ? width_ + text.size() : text.size() - lastBreak - 1;
         afterOpen_ = text == "(";
     }
     // A word that must end its line (a ";" comment) or stand on a line of its own ("%").
@@ -110,8 +111,7 @@ std::string writePgnGame(const PgnGame& game, const std::vector<PgnTag>& extraTa
     const std::vector<PgnToken>& tokens = game.tokens;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const PgnToken& token = tokens[i];
-        const bool isMainMove =
-            nextMove < game.moveTokens.size() && game.moveTokens[nextMove] == i;
+        const bool isMainMove = nextMove < game.moveTokens.size() && game.moveTokens[nextMove] == i;
         // Black's move after an added variation is numbered again, as PGN writes it
         if (isMainMove && numberWanted) {
             const size_t ply = nextMove + (game.start.sideToMove == BLACK ? 1 : 0);
@@ -141,10 +141,9 @@ std::string writePgnGame(const PgnGame& game, const std::vector<PgnTag>& extraTa
             if (!annotation->variation.empty()) pendingVariation = annotation;
         }
         // the variation goes after the comments that follow the move
-        const bool commentFollows =
-            i + 1 < tokens.size() && tokens[i + 1].depth == 0 &&
-            (tokens[i + 1].kind == PgnTokenKind::Comment ||
-             tokens[i + 1].kind == PgnTokenKind::LineComment);
+        const bool commentFollows = i + 1 < tokens.size() && tokens[i + 1].depth == 0 &&
+                                    (tokens[i + 1].kind == PgnTokenKind::Comment ||
+                                     tokens[i + 1].kind == PgnTokenKind::LineComment);
         if (pendingVariation != nullptr && !commentFollows) {
             writeVariation(lines, pendingVariation->variation);
             pendingVariation = nullptr;

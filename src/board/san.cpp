@@ -101,9 +101,8 @@ struct SanRequest {
 };
 
 bool parseSan(std::string_view token, SanRequest& request) {
-    while (!token.empty() &&
-           (token.back() == '+' || token.back() == '#' || token.back() == '!' ||
-            token.back() == '?'))
+    while (!token.empty() && (token.back() == '+' || token.back() == '#' || token.back() == '!' ||
+                              token.back() == '?'))
         token.remove_suffix(1);
     if (token == "O-O" || token == "0-0") {
         request.castle = MOVE_CASTLE_SHORT;
@@ -130,8 +129,7 @@ bool parseSan(std::string_view token, SanRequest& request) {
             if (!token.empty() && token.back() == '=') token.remove_suffix(1);
         }
     }
-    if (token.size() < 2 || !isFile(token[token.size() - 2]) || !isRank(token.back()))
-        return false;
+    if (token.size() < 2 || !isFile(token[token.size() - 2]) || !isRank(token.back())) return false;
     request.to = (token.back() - '1') * 16 + (token[token.size() - 2] - 'a');
     token.remove_suffix(2);
     if (!token.empty() && (token.back() == 'x' || token.back() == ':' || token.back() == '-'))

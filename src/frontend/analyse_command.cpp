@@ -94,8 +94,7 @@ class Progress {
 class AnalyseRun {
   public:
     AnalyseRun(const AnalyseOptions& options, std::istream& in, uint64_t inputBytes)
-        : options_(options), reader_(in),
-          progress_(standardErrorIsTerminal(), inputBytes) {}
+        : options_(options), reader_(in), progress_(standardErrorIsTerminal(), inputBytes) {}
 
     int run();
 

@@ -18,7 +18,7 @@ struct AnalyseOptions {
     int moveTimeMs = 0;
     int jobs = 0; // searches at once; 0 until read, then the machine's cores when not given
     int hashMegabytes = DEFAULT_ANALYSE_HASH_MEGABYTES; // each job's table
-    std::string graphDirectory; // "" for no graphs
+    std::string graphDirectory;                         // "" for no graphs
     // This process analyses the games numbered shardIndex + 1, + shardCount, ... (from 1).
     int shardIndex = 0;
     int shardCount = 1;

@@ -18,8 +18,7 @@ size_t AnalysisQueue::size() {
 std::unique_ptr<GameInWork> AnalysisQueue::takeFinished(int waitMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     auto finished = [&] {
-        return !games_.empty() &&
-               games_.front()->positionsDone == games_.front()->positions.size();
+        return !games_.empty() && games_.front()->positionsDone == games_.front()->positions.size();
     };
     if (!gameDone_.wait_for(lock, std::chrono::milliseconds(waitMs), finished)) return nullptr;
     std::unique_ptr<GameInWork> game = std::move(games_.front());

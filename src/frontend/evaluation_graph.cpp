@@ -48,13 +48,15 @@ std::string evaluationGraphSvg(const std::string& title, const GameJudgement& ju
     const std::vector<double>& chances = judgement.whiteChances;
     const double plotHeight = HEIGHT - 2 * MARGIN;
     const size_t steps = chances.size() > 1 ? chances.size() - 1 : 1;
-    auto x = [&](size_t i) { return MARGIN + (WIDTH - 2.0 * MARGIN) * static_cast<double>(i) / static_cast<double>(steps); };
+    auto x = [&](size_t i) {
+        return MARGIN +
+               (WIDTH - 2.0 * MARGIN) * static_cast<double>(i) / static_cast<double>(steps);
+    };
     auto y = [&](double chance) { return MARGIN + plotHeight * (100.0 - chance) / 100.0; };
 
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      std::to_string(WIDTH) + "\" height=\"" + std::to_string(HEIGHT) +
-                      "\" viewBox=\"0 0 " + std::to_string(WIDTH) + " " +
-                      std::to_string(HEIGHT) + "\">\n";
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(WIDTH) +
+                      "\" height=\"" + std::to_string(HEIGHT) + "\" viewBox=\"0 0 " +
+                      std::to_string(WIDTH) + " " + std::to_string(HEIGHT) + "\">\n";
     svg += "<title>" + escaped(title) + "</title>\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     svg += "<text x=\"" + std::to_string(WIDTH / 2) +
@@ -67,8 +69,8 @@ std::string evaluationGraphSvg(const std::string& title, const GameJudgement& ju
     std::string area = std::string(1, 'M') + number(x(0)) + " " + number(y(0));
     for (size_t i = 0; i < chances.size(); ++i)
         area += " L" + number(x(i)) + " " + number(y(chances[i]));
-    area += " L" + number(x(chances.size() > 0 ? chances.size() - 1 : 0)) + " " + number(y(0)) +
-            " Z";
+    area +=
+        " L" + number(x(chances.size() > 0 ? chances.size() - 1 : 0)) + " " + number(y(0)) + " Z";
     svg += "<path d=\"" + area + "\" fill=\"#f0f0f0\" stroke=\"#808080\"/>\n";
     svg += "<line x1=\"" + std::to_string(MARGIN) + "\" y1=\"" + number(y(50)) + "\" x2=\"" +
            std::to_string(WIDTH - MARGIN) + "\" y2=\"" + number(y(50)) +

@@ -17,7 +17,8 @@ double chanceOf(const PositionVerdict& verdict) {
 
 // The side to move's score in centipawns, clipped; a mate as the clip.
 int clippedCentipawns(const PositionVerdict& verdict) {
-    if (verdict.score.mate) return verdict.score.value > 0 ? CENTIPAWN_LOSS_CLIP : -CENTIPAWN_LOSS_CLIP;
+    if (verdict.score.mate)
+        return verdict.score.value > 0 ? CENTIPAWN_LOSS_CLIP : -CENTIPAWN_LOSS_CLIP;
     const int cp = verdict.score.value;
     return cp > CENTIPAWN_LOSS_CLIP ? CENTIPAWN_LOSS_CLIP
                                     : (cp < -CENTIPAWN_LOSS_CLIP ? -CENTIPAWN_LOSS_CLIP : cp);
@@ -107,10 +108,10 @@ std::vector<PgnTag> figureTags(const GameJudgement& judgement) {
         tags.push_back({side + "ACPL", std::to_string(player.averageLoss())});
         tags.push_back({side + "Inaccuracies",
                         std::to_string(player.marks[static_cast<int>(MoveMark::Inaccuracy)])});
-        tags.push_back({side + "Mistakes",
-                        std::to_string(player.marks[static_cast<int>(MoveMark::Mistake)])});
-        tags.push_back({side + "Blunders",
-                        std::to_string(player.marks[static_cast<int>(MoveMark::Blunder)])});
+        tags.push_back(
+            {side + "Mistakes", std::to_string(player.marks[static_cast<int>(MoveMark::Mistake)])});
+        tags.push_back(
+            {side + "Blunders", std::to_string(player.marks[static_cast<int>(MoveMark::Blunder)])});
     }
     return tags;
 }

@@ -27,8 +27,8 @@ PositionVerdict PositionAnalyser::analyse(const Position& pos, const SearchLimit
     runSearch(*search, nullptr, limits, nullptr);
     const IterationReport report = iterationReport(*search, ScoreBound::Exact);
     verdict.score = report.score;
-    verdict.lineLength = report.lineLength < VERDICT_LINE_MOVES ? report.lineLength
-                                                                : VERDICT_LINE_MOVES;
+    verdict.lineLength =
+        report.lineLength < VERDICT_LINE_MOVES ? report.lineLength : VERDICT_LINE_MOVES;
     for (int i = 0; i < verdict.lineLength; ++i) verdict.line[i] = report.line[i];
     return verdict;
 }
