@@ -12,7 +12,7 @@
 const char ANALYSE_USAGE[] =
     "usage: morvek analyse [OPTIONS] FILE.pgn|-\n"
     "  --depth N      search each position to depth N (1..62)\n"
-    "  --nodes N      search each position for N nodes (default 1500000 when no limit is given)\n"
+    "  --nodes N      search each position for N nodes (default 5000000 when no limit is given)\n"
     "  --movetime MS  search each position for MS milliseconds\n"
     "  --jobs N       searches at once (default: the machine's cores)\n"
     "  --hash MB      each search's hash table (default 16)\n"

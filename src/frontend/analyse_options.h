@@ -7,7 +7,7 @@
 #include "search/search_limits.h"
 
 // Nodes a position when no limit is given: about a second of one core's search.
-constexpr int64_t DEFAULT_ANALYSE_NODES = 1500000;
+constexpr int64_t DEFAULT_ANALYSE_NODES = 5000000;
 constexpr int DEFAULT_ANALYSE_HASH_MEGABYTES = 16;
 
 struct AnalyseOptions {
