@@ -71,15 +71,21 @@ class Progress {
             std::snprintf(left, sizeof left, ", %.0f%% read, about %ld:%02ld:%02ld left",
                           share * 100, remaining / 3600, remaining / 60 % 60, remaining % 60);
         }
-        std::fprintf(stderr, "\r\033[Kgames %d, positions %llu, %.1f positions/s%s", games,
-                     static_cast<unsigned long long>(positions), rate, left);
+        char line[160];
+        const int length =
+            std::snprintf(line, sizeof line, "games %d, positions %llu, %.1f positions/s%s", games,
+                          static_cast<unsigned long long>(positions), rate, left);
+        // blanks over the rest of a longer line before; no terminal control codes needed
+        std::fprintf(stderr, "\r%s%*s", line, width_ > length ? width_ - length : 0, "");
         std::fflush(stderr);
+        width_ = length;
         drawn_ = true;
     }
     // Clears the line before another message, or at the end.
     void clear() {
         if (!drawn_) return;
-        std::fputs("\r\033[K", stderr);
+        std::fprintf(stderr, "\r%*s\r", width_, "");
+        width_ = 0;
         drawn_ = false;
     }
 
@@ -89,6 +95,7 @@ class Progress {
     uint32_t startMs_ = tickCount();
     uint32_t lastMs_ = 0;
     bool drawn_ = false;
+    int width_ = 0; // of the line drawn last
 };
 
 class AnalyseRun {

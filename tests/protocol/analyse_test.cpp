@@ -92,6 +92,8 @@ TEST(Analyse, TheMoveIntoMateIsABlunderAndTheFileReadsBackWithTheSameMoves) {
     EXPECT_NE(run.out.find(input[2].text), std::string::npos);
     EXPECT_NE(run.error.find("game 3"), std::string::npos) << run.error;
     EXPECT_NE(run.error.find("line 24: 3. Bb6 is an illegal move"), std::string::npos) << run.error;
+    // no progress line: standard error is a pipe here
+    EXPECT_EQ(run.error.find("positions/s"), std::string::npos) << run.error;
 }
 
 TEST(Analyse, TheNumberOfJobsDoesNotChangeTheOutput) {
