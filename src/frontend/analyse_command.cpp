@@ -159,7 +159,7 @@ void AnalyseRun::write(GameInWork& work) {
         ++unreadGames_;
         text = game.text;
     } else if (game.moves.empty()) {
-        text = writePgnGame(game, {}, {});
+        text = game.text; // nothing to annotate
     } else {
         const GameJudgement judgement = judgeGame(game, work.positions, work.verdicts);
         std::vector<PgnTag> tags;
