@@ -65,9 +65,11 @@ foreach(file morvek.mjs morvek-worker.js)
     configure_file(${CMAKE_SOURCE_DIR}/tools/wasm/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 
-# Both variants print the bench signature under Node.
+# Under Node: both variants print the bench signature, and the JavaScript interface works.
 enable_testing()
 find_program(MORVEK_NODE node REQUIRED)
+add_test(NAME wasm_interface COMMAND ${MORVEK_NODE} ${CMAKE_SOURCE_DIR}/tests/wasm/morvek_api_test.mjs)
+set_tests_properties(wasm_interface PROPERTIES ENVIRONMENT "MORVEK_WASM_DIR=${CMAKE_BINARY_DIR}")
 foreach(variant threaded single)
     add_test(NAME wasm_bench_${variant}
         COMMAND ${CMAKE_SOURCE_DIR}/tools/check_bench.sh ${CMAKE_SOURCE_DIR}/tools/wasm/morvek-node.mjs)
