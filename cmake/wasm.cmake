@@ -29,7 +29,7 @@ set(MORVEK_WASM_LINK_OPTIONS
     -sEXIT_RUNTIME=1
     -sFORCE_FILESYSTEM=1
     -lnodefs.js
-    -sEXPORTED_FUNCTIONS=_main
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=FS,ccall
     --pre-js=${CMAKE_SOURCE_DIR}/tools/wasm/host_files.js)
 

@@ -8,17 +8,27 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "support/platform.h"
 
-// Standard output: the host gets the bytes on its own thread, before the writer goes on, so
-// lines from any thread keep the order in which they were written.
+// Standard output: the host gets a copy of the bytes on its own thread, which frees it. The
+// writer goes on at once (a search that reports much is not held up); the copies reach the
+// host in the order in which they were written, from whichever thread, and before the exit.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension" // EM_ASM's arguments
 void writeStandardOutput(const char* bytes, size_t length) {
-    MAIN_THREAD_EM_ASM({ Module["onEngineOutput"](UTF8ToString($0, $1)); }, bytes, length);
+    char* copy = static_cast<char*>(std::malloc(length));
+    if (copy == nullptr) return; // no memory left to tell the GUI anything
+    std::memcpy(copy, bytes, length);
+    MAIN_THREAD_ASYNC_EM_ASM(
+        {
+            Module["onEngineOutput"](UTF8ToString($0, $1));
+            _free($0);
+        },
+        copy, length);
 }
 #pragma clang diagnostic pop
 
