@@ -57,7 +57,7 @@ static uint32_t steadyMilliseconds() {
 namespace {
 
 // The bytes the host has sent and the reader not yet taken: the engine's standard input.
-// The host writes on its own thread (morvek_input), the reader thread takes.
+// The host writes on its own thread (morvekInput), the reader thread takes.
 struct InputQueue {
     std::mutex mutex;
     std::condition_variable arrived;
@@ -73,7 +73,7 @@ InputQueue& inputQueue() {
 
 } // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void morvek_input(const char* bytes, int length) {
+extern "C" EMSCRIPTEN_KEEPALIVE void morvekInput(const char* bytes, int length) {
     InputQueue& queue = inputQueue();
     {
         std::lock_guard<std::mutex> lock(queue.mutex);
@@ -83,7 +83,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morvek_input(const char* bytes, int length)
     queue.arrived.notify_all();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void morvek_end_input() {
+extern "C" EMSCRIPTEN_KEEPALIVE void morvekEndInput() {
     InputQueue& queue = inputQueue();
     {
         std::lock_guard<std::mutex> lock(queue.mutex);
@@ -147,13 +147,14 @@ uint32_t tickCount() {
 
 namespace {
 
-// The JavaScript below is not C++ to format.
+// The macros below hold JavaScript, which clang-format would break.
 // clang-format off
-// The host's side of standard input is Module.morvekInput: chunks (byte arrays), ended (no
+
+// The host's side of standard input is Module.hostInput: chunks (byte arrays), ended (no
 // more will come) and waiter (called when either changes). Copies what fits into the buffer:
 // bytes taken, 0 at the end of input, -1 while nothing is there yet.
 EM_JS(int, takeHostInput, (char* buffer, int capacity), {
-    const input = Module["morvekInput"];
+    const input = Module["hostInput"];
     if (input.chunks.length == 0) return input.ended ? 0 : -1;
     const chunk = input.chunks[0];
     const got = Math.min(chunk.length, capacity);
@@ -166,13 +167,13 @@ EM_JS(int, takeHostInput, (char* buffer, int capacity), {
 });
 
 EM_JS(int, hostInputWaits, (), {
-    const input = Module["morvekInput"];
+    const input = Module["hostInput"];
     return input.chunks.length > 0 || input.ended ? 1 : 0;
 });
 
 // Suspends the program until the host has input for it.
 EM_ASYNC_JS(void, awaitHostInput, (), {
-    const input = Module["morvekInput"];
+    const input = Module["hostInput"];
     if (input.chunks.length == 0 && !input.ended)
         await new Promise(resolve => { input.waiter = resolve; });
 });
@@ -286,7 +287,7 @@ extern "C" int __wrap_pthread_cond_wait(pthread_cond_t*, pthread_mutex_t*) {
 
 // main returns to JavaScript each time the main fiber gives up its turn; main_return.js asks
 // this to tell those returns from the last.
-extern "C" EMSCRIPTEN_KEEPALIVE int morvek_main_suspended() {
+extern "C" EMSCRIPTEN_KEEPALIVE int morvekMainSuspended() {
     return fibers().mainSuspended ? 1 : 0;
 }
 

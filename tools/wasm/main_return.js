@@ -10,7 +10,7 @@ Module["preRun"] = [].concat(Module["preRun"] || [], function watchMain() {
         const first = !called;
         called = true;
         const status = main(argc, argv);
-        if (!first && !runtimeExited && Module["_morvek_main_suspended"]() === 0) {
+        if (!first && !runtimeExited && Module["_morvekMainSuspended"]() === 0) {
             // nothing runs any more that could keep the runtime
             runtimeKeepaliveCounter = 0;
             try {

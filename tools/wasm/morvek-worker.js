@@ -28,7 +28,7 @@ function handle(message) {
             input.chunks.push(message.bytes);
             wake();
         } else {
-            engineModule.ccall("morvek_input", null, ["array", "number"],
+            engineModule.ccall("morvekInput", null, ["array", "number"],
                                [message.bytes, message.bytes.length]);
         }
         break;
@@ -37,7 +37,7 @@ function handle(message) {
             input.ended = true;
             wake();
         } else {
-            engineModule.ccall("morvek_end_input", null, [], []);
+            engineModule.ccall("morvekEndInput", null, [], []);
         }
         break;
     case "file":
@@ -61,7 +61,7 @@ function start(message) {
         locateFile: file => new URL(file, message.folder).href,
         // the script the engine's own thread workers load
         mainScriptUrlOrBlob: script,
-        morvekInput: input,
+        hostInput: input,
         morvekPoolSize: message.poolSize,
         onEngineOutput: text => postMessage({type: "output", text}),
         print: line => postMessage({type: "output", text: `${line}\n`}),

@@ -144,7 +144,7 @@ async function startInNode(variant, options) {
                 input.chunks.push(bytes);
                 wake();
             } else {
-                module.ccall("morvek_input", null, ["array", "number"], [bytes, bytes.length]);
+                module.ccall("morvekInput", null, ["array", "number"], [bytes, bytes.length]);
             }
         },
         endInput() {
@@ -152,7 +152,7 @@ async function startInNode(variant, options) {
                 input.ended = true;
                 wake();
             } else {
-                module.ccall("morvek_end_input", null, [], []);
+                module.ccall("morvekEndInput", null, [], []);
             }
         },
         async writeFile(filePath, bytes) {
@@ -170,7 +170,7 @@ async function startInNode(variant, options) {
         // read here: Node's fetch does not read files
         wasmBinary: fs.readFileSync(path.join(folder, `morvek-${variant}.wasm`)),
         locateFile: file => path.join(folder, file),
-        morvekInput: input,
+        hostInput: input,
         morvekPoolSize: poolSize(variant, options.threads ?? 1),
         onEngineOutput: text => engine.outputLines.feed(text),
         print: line => engine.outputLines.feed(`${line}\n`),
