@@ -10,6 +10,10 @@
 # Memory grows on demand up to this: a 256 MB Hash, the threads' stacks and the rest.
 set(MORVEK_WASM_MAXIMUM_MEMORY 512MB)
 
+# Debian's emscripten finds the JavaScript parser it links with (acorn) only through NODE_PATH;
+# the links get it whether or not the preset's environment is there (a plain cmake --build).
+set(MORVEK_WASM_LINK_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # morvek_engine (the main file's) is the threaded library; the single-threaded one is compiled
 # from the same sources without thread support.
 target_compile_options(morvek_engine PUBLIC -pthread)
@@ -55,6 +59,8 @@ target_link_options(morvek_single PRIVATE ${MORVEK_WASM_LINK_OPTIONS}
     -sASYNCIFY_STACK_SIZE=4194304
     -Wl,--wrap=pthread_cond_wait
     --pre-js=${CMAKE_SOURCE_DIR}/tools/wasm/main_return.js)
+
+set_property(TARGET morvek morvek_single PROPERTY CXX_LINKER_LAUNCHER ${MORVEK_WASM_LINK_LAUNCHER})
 
 # the JavaScript the builds take in
 set_property(TARGET morvek APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/wasm/host_files.js)
