@@ -10,7 +10,8 @@ import path from "node:path";
 import {fileURLToPath, pathToFileURL} from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const folder = process.env.MORVEK_WASM_DIR || path.join(here, "..", "..", "build", "wasm");
+const folder = path.resolve(
+    process.env.MORVEK_WASM_DIR || path.join(here, "..", "..", "build", "wasm"));
 const words = process.argv.slice(2);
 let single = process.env.MORVEK_WASM_VARIANT === "single";
 while (words[0] === "--single") {

@@ -128,7 +128,7 @@ async function startInNode(variant, options) {
     const require = createRequire(import.meta.url);
     const path = require("node:path");
     const fs = require("node:fs");
-    const folder = options.folder ?? path.dirname(fileURLToPath(import.meta.url));
+    const folder = path.resolve(options.folder ?? path.dirname(fileURLToPath(import.meta.url)));
     const factory = require(path.join(folder, `morvek-${variant}.js`));
 
     let module = null;
