@@ -60,7 +60,8 @@ target_link_options(morvek_single PRIVATE ${MORVEK_WASM_LINK_OPTIONS}
     -Wl,--wrap=pthread_cond_wait
     --pre-js=${CMAKE_SOURCE_DIR}/tools/wasm/main_return.js)
 
-set_property(TARGET morvek morvek_single PROPERTY CXX_LINKER_LAUNCHER ${MORVEK_WASM_LINK_LAUNCHER})
+set_property(TARGET morvek morvek_single
+    PROPERTY CXX_LINKER_LAUNCHER ${MORVEK_WASM_LINK_LAUNCHER})
 
 # the JavaScript the builds take in
 set_property(TARGET morvek APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/wasm/host_files.js)
@@ -74,11 +75,13 @@ endforeach()
 # Under Node: both variants print the bench signature, and the JavaScript interface works.
 enable_testing()
 find_program(MORVEK_NODE node REQUIRED)
-add_test(NAME wasm_interface COMMAND ${MORVEK_NODE} ${CMAKE_SOURCE_DIR}/tests/wasm/morvek_api_test.mjs)
+add_test(NAME wasm_interface
+    COMMAND ${MORVEK_NODE} ${CMAKE_SOURCE_DIR}/tests/wasm/morvek_api_test.mjs)
 set_tests_properties(wasm_interface PROPERTIES ENVIRONMENT "MORVEK_WASM_DIR=${CMAKE_BINARY_DIR}")
 foreach(variant threaded single)
     add_test(NAME wasm_bench_${variant}
-        COMMAND ${CMAKE_SOURCE_DIR}/tools/check_bench.sh ${CMAKE_SOURCE_DIR}/tools/wasm/morvek-node.mjs)
+        COMMAND ${CMAKE_SOURCE_DIR}/tools/check_bench.sh
+            ${CMAKE_SOURCE_DIR}/tools/wasm/morvek-node.mjs)
     set_tests_properties(wasm_bench_${variant} PROPERTIES
         ENVIRONMENT "MORVEK_WASM_DIR=${CMAKE_BINARY_DIR};MORVEK_WASM_VARIANT=${variant}")
 endforeach()

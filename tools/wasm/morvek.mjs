@@ -57,8 +57,10 @@ class MorvekEngine {
         this.errorListeners = new Set();
         this.lineBacklog = [];
         this.errorBacklog = [];
-        this.outputLines = new LineCutter(line => deliver(this.lineListeners, this.lineBacklog, line));
-        this.errorLines = new LineCutter(line => deliver(this.errorListeners, this.errorBacklog, line));
+        this.outputLines =
+            new LineCutter(line => deliver(this.lineListeners, this.lineBacklog, line));
+        this.errorLines =
+            new LineCutter(line => deliver(this.errorListeners, this.errorBacklog, line));
         this.ended = false;
         this.exited = new Promise(resolve => {
             this.markExited = resolve;
