@@ -14,13 +14,21 @@ set(MORVEK_WASM_MAXIMUM_MEMORY 512MB)
 # the links get it whether or not the preset's environment is there (a plain cmake --build).
 set(MORVEK_WASM_LINK_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
+# A page has no tablebase files to map.
+if(TARGET fathom)
+    message(FATAL_ERROR "The WebAssembly builds have no Syzygy tablebases: configure with "
+        "-DMORVEK_FATHOM=OFF (the wasm preset does)")
+endif()
+
 # morvek_engine (the main file's) is the threaded library; the single-threaded one is compiled
-# from the same sources without thread support.
+# from the same sources, with the same definitions, without thread support.
 target_compile_options(morvek_engine PUBLIC -pthread)
 target_link_options(morvek_engine PUBLIC -pthread)
 add_library(morvek_engine_single STATIC ${MORVEK_SOURCES})
 target_include_directories(morvek_engine_single PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(morvek_engine_single PRIVATE ${MORVEK_WARNINGS})
+target_compile_definitions(morvek_engine_single
+    PUBLIC $<TARGET_PROPERTY:morvek_engine,INTERFACE_COMPILE_DEFINITIONS>)
 
 set(MORVEK_WASM_LINK_OPTIONS
     -sMODULARIZE=1
