@@ -118,10 +118,13 @@ export async function createMorvek(options = {}) {
 
 export default createMorvek;
 
+// The most threads a search of the 32-bit engine uses (the maximum of its option Threads).
+const MAX_THREADS = 16;
+
 // The threads the engine's pool starts ahead: the main thread, the input reader and the
 // helpers of a search with `threads` threads.
 function poolSize(variant, threads) {
-    return variant === "single" ? 0 : Math.max(1, threads) + 1;
+    return variant === "single" ? 0 : Math.min(Math.max(1, threads), MAX_THREADS) + 1;
 }
 
 async function startInNode(variant, options) {
