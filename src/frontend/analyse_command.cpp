@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board/move_text.h"
@@ -15,6 +15,7 @@
 #include "frontend/analysis_queue.h"
 #include "frontend/evaluation_graph.h"
 #include "frontend/game_judgement.h"
+#include "search/helper_threads.h"
 #include "support/platform.h"
 #include "support/version.h"
 
@@ -29,14 +30,34 @@ constexpr int EXIT_UNREAD_GAMES = 3;
 
 constexpr int PROGRESS_INTERVAL_MS = 500;
 
-void jobMain(AnalysisQueue& queue, const AnalyseOptions& options, const SearchLimits& limits) {
-    PositionAnalyser analyser(options.hashMegabytes);
+// The stack of a job's thread: a search's, as the helpers have.
+constexpr size_t JOB_STACK_BYTES = HELPER_STACK_BYTES;
+
+// Searches positions from the queue while it has them; with wait false only those queued now.
+void analyseQueued(AnalysisQueue& queue, PositionAnalyser& analyser, const SearchLimits& limits,
+                   bool wait) {
     GameInWork* game = nullptr;
     size_t index = 0;
-    while (queue.take(game, index)) {
+    while (queue.take(game, index, wait)) {
         game->verdicts[index] = analyser.analyse(game->positions[index], limits);
         queue.done(game);
     }
+}
+
+struct JobStart {
+    AnalysisQueue& queue;
+    const AnalyseOptions& options;
+    const SearchLimits& limits;
+};
+
+int jobMain(void* parameter) {
+    const JobStart& start = *static_cast<const JobStart*>(parameter);
+    {
+        PositionAnalyser analyser(start.options.hashMegabytes);
+        analyseQueued(start.queue, analyser, start.limits, true);
+    }
+    start.queue.jobEnded();
+    return 0;
 }
 
 // The positions of a read game's main line, the start first.
@@ -174,9 +195,19 @@ void AnalyseRun::write(GameInWork& work) {
 
 int AnalyseRun::run() {
     const SearchLimits limits = analyseLimits(options_);
-    std::vector<std::thread> jobs;
-    for (int i = 0; i < options_.jobs; ++i)
-        jobs.emplace_back(jobMain, std::ref(queue_), std::cref(options_), std::cref(limits));
+    JobStart start{queue_, options_, limits};
+    int jobs = 0;
+    for (; jobs < options_.jobs; ++jobs) {
+        queue_.jobStarting();
+        if (!startWorkerThread(jobMain, &start, JOB_STACK_BYTES)) {
+            queue_.jobEnded();
+            break;
+        }
+    }
+    // Where no thread can be started (a build without threads), this thread searches the
+    // positions itself between reading and writing the games.
+    std::unique_ptr<PositionAnalyser> ownAnalyser;
+    if (jobs == 0) ownAnalyser = std::make_unique<PositionAnalyser>(options_.hashMegabytes);
 
     // Enough games in the queue that every job finds a position while the oldest game waits
     // for its last ones.
@@ -185,6 +216,7 @@ int AnalyseRun::run() {
     for (;;) {
         while (inputLeft && queue_.size() < queuedGames) inputLeft = queueNextGame();
         if (!inputLeft && queue_.size() == 0) break;
+        if (ownAnalyser) analyseQueued(queue_, *ownAnalyser, limits, false);
         if (std::unique_ptr<GameInWork> work = queue_.takeFinished(PROGRESS_INTERVAL_MS)) {
             write(*work);
             progress_.update(gamesWritten_, queue_.positionsDone(), reader_.bytesRead(), true);
@@ -193,7 +225,7 @@ int AnalyseRun::run() {
         }
     }
     queue_.close();
-    for (std::thread& job : jobs) job.join();
+    queue_.waitForJobs();
     progress_.clear();
     std::fflush(stdout);
     if (std::ferror(stdout)) {

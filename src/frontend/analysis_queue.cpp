@@ -39,7 +39,24 @@ uint64_t AnalysisQueue::positionsDone() {
     return positionsDone_;
 }
 
-bool AnalysisQueue::take(GameInWork*& game, size_t& index) {
+void AnalysisQueue::jobStarting() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++runningJobs_;
+}
+
+void AnalysisQueue::jobEnded() {
+    // notified under the lock: the queue may be gone once the main thread has seen the count
+    std::lock_guard<std::mutex> lock(mutex_);
+    --runningJobs_;
+    jobsEnded_.notify_all();
+}
+
+void AnalysisQueue::waitForJobs() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    jobsEnded_.wait(lock, [this] { return runningJobs_ == 0; });
+}
+
+bool AnalysisQueue::take(GameInWork*& game, size_t& index, bool wait) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         for (const std::unique_ptr<GameInWork>& queued : games_) {
@@ -49,7 +66,7 @@ bool AnalysisQueue::take(GameInWork*& game, size_t& index) {
                 return true;
             }
         }
-        if (closed_) return false;
+        if (closed_ || !wait) return false;
         positionsReady_.wait(lock);
     }
 }
