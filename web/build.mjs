@@ -47,11 +47,10 @@ await build({
 
 for (const file of ['index.html', 'manifest.webmanifest', 'icon.svg'])
   fs.copyFileSync(path.join(here, 'src', file), path.join(out, file));
-// The engine's files, all of them but notes for people.
-for (const file of fs.readdirSync(wasmDir)) {
-  const from = path.join(wasmDir, file);
-  if (fs.statSync(from).isFile() && !/\.(txt|md)$/.test(file)) fs.copyFileSync(from, path.join(out, 'engine', file));
-}
+// The engine's files: its module, workers and WebAssembly (the folder may be the engine's CMake
+// build folder, with much else in it).
+const engineFiles = fs.readdirSync(wasmDir).filter((f) => /^morvek[\w.-]*\.(mjs|js|wasm|data)$/.test(f));
+for (const file of engineFiles) fs.copyFileSync(path.join(wasmDir, file), path.join(out, 'engine', file));
 const config = {};
 if (book) {
   fs.copyFileSync(book, path.join(out, 'book.bin'));

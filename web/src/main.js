@@ -109,7 +109,8 @@ function renderStatus() {
     const winner = end.result === '1-0' ? 'White wins' : end.result === '0-1' ? 'Black wins' : 'Draw';
     status.textContent = `${winner} (${end.reason}) ${end.result}`;
   } else if (state.mode === 'play' && state.thinking) status.textContent = 'Morvek is thinking…';
-  else if (state.view !== game.ply) status.textContent = `Move ${Math.ceil(state.view / 2)} of the game`;
+  else if (state.view === 0) status.textContent = 'Start position';
+  else if (state.view !== game.ply) status.textContent = `After ${state.view} of ${game.ply} plies`;
   else status.textContent = `${game.position().turn() === 'w' ? 'White' : 'Black'} to move`;
 }
 
@@ -267,6 +268,7 @@ async function setAnalysing(on) {
   if (on) {
     state.mode = 'analysis';
     state.clock?.stop();
+    await configureEngine();
     analyse();
   } else {
     state.lines = [];
@@ -284,6 +286,7 @@ async function evaluateGame() {
   await setAnalysing(false);
   state.evaluating = true;
   state.mode = 'analysis';
+  await configureEngine();
   $('evaluate-game').disabled = true;
   engine.setOption('MultiPV', 1);
   const depth = Math.max(1, Math.min(30, Number($('evaluate-depth').value) || 10));
@@ -364,7 +367,8 @@ async function configureEngine() {
   await engine.stop();
   const elo = engine.options.get('UCI_Elo');
   const value = Number($('strength').value);
-  const limited = elo && value <= elo.max;
+  // Analysis is always at full strength.
+  const limited = elo && value <= elo.max && state.mode === 'play';
   engine.setOption('UCI_LimitStrength', Boolean(limited));
   if (limited) engine.setOption('UCI_Elo', value);
   engine.setOption('UCI_Chess960', state.game.chess960 || $('chess960').checked);
@@ -515,7 +519,7 @@ async function startEngine() {
     renderStrength();
     if (config.book && engine.raw.writeFile) {
       const bytes = new Uint8Array(await (await fetch(config.book)).arrayBuffer());
-      engine.raw.writeFile('/book.bin', bytes);
+      await engine.raw.writeFile('/book.bin', bytes);
       engine.setOption('BookFile', '/book.bin');
       state.book = true;
       $('book-row').hidden = false;

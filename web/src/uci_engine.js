@@ -3,11 +3,11 @@
 // Loads the WebAssembly engine from the page's engine folder: the threaded build where the page
 // is cross-origin isolated (SharedArrayBuffer needs it), else the single-threaded one.
 export async function loadEngine(baseUrl, maxThreads) {
-  const single = !globalThis.crossOriginIsolated;
+  const isolated = globalThis.crossOriginIsolated === true;
   const module = await import(new URL('morvek.mjs', baseUrl).href);
   const create = module.createMorvek || module.default;
-  const raw = await create({ threads: single ? 1 : maxThreads, single });
-  const engine = new UciEngine(raw, single);
+  const raw = await create({ threads: isolated ? maxThreads : 1, single: !isolated });
+  const engine = new UciEngine(raw, raw.variant ? raw.variant === 'single' : !isolated);
   await engine.start();
   return engine;
 }

@@ -8,6 +8,7 @@ import { launchBrowser, serve, watchErrors, repo } from './browser.mjs';
 const shots = path.resolve(process.env.MORVEK_WEB_SHOTS || path.join(repo, 'build', 'web-test'));
 fs.mkdirSync(shots, { recursive: true });
 const results = [];
+const watched = { page: null }; // the page a failed check shows
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function check(name, fn) {
@@ -19,6 +20,8 @@ async function check(name, fn) {
   } catch (e) {
     results.push({ name, ok: false });
     console.log(`FAIL ${name}: ${e.message}`);
+    const shot = path.join(shots, `failed-${results.length}.png`);
+    await watched.page?.screenshot({ path: shot }).then(() => console.log(`     the page then: ${shot}`), () => {});
   }
 }
 
@@ -147,10 +150,14 @@ async function playGame(page, { plies, fen }) {
       await clickSquare(page, move.to, 'white');
       await waitUntil(`the move ${move.from}${move.to} to be taken`, async () => (await readState(page)).moves.length > s.moves.length, 10000);
     } else {
-      await waitUntil('the engine to move', async () => {
-        const now = await readState(page);
-        return now.moves.length > s.moves.length || now.result;
+      const now = await waitUntil('the engine to move', async () => {
+        const r = await readState(page);
+        return r.moves.length > s.moves.length || r.result ? r : null;
       }, 30000);
+      // The move shown is the one the engine sent.
+      const sent = [...now.log.matchAll(/^bestmove (\S+)/gm)].pop();
+      if (now.moves.length > s.moves.length)
+        assert(sent && sent[1] === now.moves[s.moves.length], `the page played ${now.moves[s.moves.length]}, the engine said ${sent?.[1]}`);
     }
   }
 }
@@ -167,6 +174,7 @@ async function main() {
     await check('the isolated page runs the threaded engine', async () => {
       const opened = await openPage(browser, isolated.url, errors);
       page = opened.page;
+      watched.page = page;
       assert(await page.evaluate(() => crossOriginIsolated), 'crossOriginIsolated is false');
       assert(opened.status.variant === 'threaded', `engine variant ${opened.status.variant}`);
       const threads = await page.$$eval('#threads option', (o) => o.length);
@@ -186,9 +194,6 @@ async function main() {
         if (s.moves.length >= 30) break;
       }
       assert(s.moves.length >= 30, `the games ended after ${s.moves.length} plies: ${s.status}`);
-      const bestmoves = [...s.log.matchAll(/^bestmove (\S+)/gm)].map((m) => m[1]);
-      const engineMoves = s.moves.filter((_, i) => i % 2 === 1);
-      for (const m of engineMoves) assert(bestmoves.includes(m), `engine move ${m} was no bestmove`);
       await page.screenshot({ path: path.join(shots, 'play.png') });
     });
 
@@ -218,12 +223,13 @@ async function main() {
         assert(/nodes/.test(a.stats) && /n\/s/.test(a.stats), `stats "${a.stats}"`);
         return a;
       };
-      const here = await verify('last position');
+      await page.click('#first');
+      const start = await verify('the start position');
+      await page.click('#forward');
+      await page.click('#forward');
+      const later = await verify('two plies on');
+      assert(later.fen !== start.fen, 'the shown position did not change');
       await page.screenshot({ path: path.join(shots, 'analysis.png') });
-      await page.click('#back');
-      await page.click('#back');
-      const before = await verify('two plies back');
-      assert(before.fen !== here.fen, 'the shown position did not change');
       await setValue(page, '#analyse', false);
     });
 
@@ -291,6 +297,7 @@ async function main() {
     await check('without isolation headers the single-threaded engine plays', async () => {
       const context = await browser.createBrowserContext();
       const { page: plain, status } = await openPage(context, open.url, errors);
+      watched.page = plain;
       assert(!(await plain.evaluate(() => crossOriginIsolated)), 'crossOriginIsolated without the headers');
       assert(status.variant === 'single', `engine variant ${status.variant}`);
       const s = await playGame(plain, { plies: 10, fen: STANDARD });
