@@ -183,6 +183,24 @@ async function main() {
     });
     if (!page) throw new Error('the page did not open');
 
+    if (await page.$eval('#book-row', (el) => !el.hidden)) {
+      await check('the opening book the page ships gives the engine its first move', async () => {
+        const loaded = (await readState(page)).log;
+        assert(/^info string book \/book\.bin loaded: [1-9]\d* entries/m.test(loaded), 'the book was not loaded');
+        await tab(page, 'play');
+        await setValue(page, '#own-book', true);
+        await setValue(page, '#colour', 'b');
+        await page.click('#new-game');
+        const s = await waitUntil('the engine to open the game', async () => {
+          const r = await readState(page);
+          return r.moves.length === 1 ? r : null;
+        });
+        assert(/setoption name OwnBook value true/.test(s.log), 'OwnBook not set');
+        assert(s.log.includes(`info string book move ${s.moves[0]} `), `${s.moves[0]} came from no book`);
+        await setValue(page, '#own-book', false);
+      });
+    }
+
     await check('a game of 30 plies or more in which every engine move is legal', async () => {
       await tab(page, 'play');
       const min = await page.$eval('#strength', (el) => el.min);
