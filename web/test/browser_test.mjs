@@ -324,6 +324,39 @@ async function main() {
       await context.close();
     });
 
+    await check('at phone width nothing sticks out and the board fits', async () => {
+      const context = await browser.createBrowserContext();
+      const phone = await context.newPage();
+      watchErrors(phone, errors);
+      await phone.setViewport({ width: 375, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await phone.goto(isolated.url, { waitUntil: 'load' });
+      await waitUntil('the engine', () => phone.$eval('#engine-status', (el) => el.dataset.state === 'ready'));
+      const fit = await phone.evaluate(() => ({
+        width: document.documentElement.scrollWidth,
+        board: document.getElementById('board').getBoundingClientRect().right,
+      }));
+      assert(fit.width <= 375 && fit.board <= 375, `page ${fit.width} px wide, board to ${fit.board} px`);
+      await phone.screenshot({ path: path.join(shots, 'phone.png'), fullPage: true });
+      await context.close();
+    });
+
+    await check('once loaded the page opens offline, engine and all', async () => {
+      const context = await browser.createBrowserContext();
+      const tab = await context.newPage();
+      watchErrors(tab, errors);
+      await tab.goto(isolated.url, { waitUntil: 'load' });
+      await waitUntil('the offline copy', () => tab.evaluate(async () => (await navigator.serviceWorker.ready).active?.state === 'activated'));
+      await tab.reload({ waitUntil: 'load' }); // now under the service worker
+      await waitUntil('the engine', () => tab.$eval('#engine-status', (el) => el.dataset.state === 'ready'));
+      await tab.setOfflineMode(true);
+      await tab.reload({ waitUntil: 'load' });
+      await waitUntil('the engine offline', () => tab.$eval('#engine-status', (el) => el.dataset.state !== 'loading' && el.dataset.state));
+      const status = await tab.$eval('#engine-status', (el) => el.textContent);
+      assert(/threaded/.test(status) && !/single/.test(status), `offline: ${status}`);
+      assert(await tab.evaluate(() => crossOriginIsolated), 'not isolated offline');
+      await context.close();
+    });
+
     await check('no console errors', async () => {
       assert(errors.length === 0, errors.join('\n'));
     });
