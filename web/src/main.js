@@ -408,11 +408,14 @@ function loadGame() {
   $('chess960').checked = game.chess960;
   state.mode = 'analysis';
   state.view = game.ply;
-  if (state.engine) {
-    configureEngine().then(() => render());
-  }
   render();
-  if (state.analysing) analyse();
+  // The variant reaches the engine before the position does.
+  state.engine?.stop();
+  state.engine &&
+    configureEngine().then(() => {
+      render();
+      if (state.analysing) analyse();
+    });
   return true;
 }
 

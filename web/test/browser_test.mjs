@@ -3,6 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Chess } from 'chess.js';
+import { Position } from '../src/position.js';
 import { launchBrowser, serve, watchErrors, repo } from './browser.mjs';
 
 const shots = path.resolve(process.env.MORVEK_WEB_SHOTS || path.join(repo, 'build', 'web-test'));
@@ -310,6 +311,44 @@ async function main() {
         assert(shown.cls === 'error' && message.test(shown.text), `message "${shown.text}" for ${text}`);
         assert(after.fen === before.fen && after.moves.join() === before.moves.join(), `the game changed after ${text}`);
       }
+    });
+
+    await check('Chess960 castling by taking the own rook, on the board and in the engine', async () => {
+      await tab(page, 'game');
+      await setValue(page, '#chess960', true);
+      await setValue(page, '#game-input', 'rk2r3/pppppppp/8/8/8/8/PPPPPPPP/RK2R3 w EAea - 0 1');
+      await page.click('#load-game');
+      const orientation = await page.evaluate(() => (document.querySelector('#board.orientation-black, #board .orientation-black') ? 'black' : 'white'));
+      await clickSquare(page, 'b1', orientation);
+      await clickSquare(page, 'e1', orientation);
+      const s = await waitUntil('the castling', async () => {
+        const r = await readState(page);
+        return r.moves.length === 1 ? r : null;
+      }, 10000);
+      assert(s.moves[0] === 'b1e1', `played ${s.moves[0]}`);
+      assert(s.fen.startsWith('rk2r3/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b ea '), `after castling: ${s.fen}`);
+      const san = await page.$eval('#moves li.move', (el) => el.textContent);
+      assert(san === 'O-O', `SAN ${san}`);
+      await tab(page, 'analysis');
+      await setValue(page, '#analyse', true);
+      const lines = await waitUntil('lines for Black', async () => {
+        const r = await page.$$eval('#lines .line', (els) => els.map((e) => e.dataset.pv));
+        return r.length >= 1 ? r : null;
+      }, 30000);
+      const log = (await readState(page)).log;
+      assert(log.includes('position fen rk2r3/pppppppp/8/8/8/8/PPPPPPPP/RK2R3 w EAea - 0 1 moves b1e1'), 'position not sent');
+      // chess.js knows no Chess960 castling: the lines are replayed by the page's rules, which
+      // have tests of their own.
+      for (const pv of lines) {
+        let pos = Position.fromFen(s.fen, true);
+        for (const uci of pv.split(' ')) {
+          const move = pos.findMove(uci);
+          assert(move, `${uci} in the line ${pv} is not legal`);
+          pos = pos.play(move);
+        }
+      }
+      await setValue(page, '#analyse', false);
+      await setValue(page, '#chess960', false);
     });
 
     await check('without isolation headers the single-threaded engine plays', async () => {
