@@ -3,44 +3,44 @@ const SVG = 'http://www.w3.org/2000/svg';
 const CLIP = 1000; // centipawns at the top and bottom edge
 
 function clipped(e) {
-  if (e.mate !== undefined) return e.mate >= 0 ? CLIP : -CLIP;
-  return Math.max(-CLIP, Math.min(CLIP, e.cp));
+    if (e.mate !== undefined) return e.mate >= 0 ? CLIP : -CLIP;
+    return Math.max(-CLIP, Math.min(CLIP, e.cp));
 }
 
 export function drawGraph(container, evals, current, onPick) {
-  const width = 600;
-  const height = 160;
-  const n = evals.length;
-  const x = (i) => (n > 1 ? (i / (n - 1)) * width : width / 2);
-  const y = (e) => height / 2 - (clipped(e) / CLIP) * (height / 2);
-  const svg = document.createElementNS(SVG, 'svg');
-  svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
-  svg.setAttribute('class', 'eval-graph');
-  svg.setAttribute('role', 'img');
-  svg.setAttribute('aria-label', 'Evaluation of the game, move by move');
-  const points = evals.map((e, i) => `${x(i).toFixed(1)},${y(e).toFixed(1)}`);
-  const area = document.createElementNS(SVG, 'polygon');
-  area.setAttribute('points', `0,${height} ${points.join(' ')} ${width},${height}`);
-  area.setAttribute('class', 'white-area');
-  const line = document.createElementNS(SVG, 'polyline');
-  line.setAttribute('points', points.join(' '));
-  line.setAttribute('class', 'line');
-  const middle = document.createElementNS(SVG, 'line');
-  middle.setAttribute('x1', '0');
-  middle.setAttribute('x2', String(width));
-  middle.setAttribute('y1', String(height / 2));
-  middle.setAttribute('y2', String(height / 2));
-  middle.setAttribute('class', 'middle');
-  const marker = document.createElementNS(SVG, 'line');
-  marker.setAttribute('x1', x(current).toFixed(1));
-  marker.setAttribute('x2', x(current).toFixed(1));
-  marker.setAttribute('y1', '0');
-  marker.setAttribute('y2', String(height));
-  marker.setAttribute('class', 'marker');
-  svg.append(area, middle, line, marker);
-  svg.addEventListener('click', (event) => {
-    const box = svg.getBoundingClientRect();
-    onPick(Math.round(((event.clientX - box.left) / box.width) * (n - 1)));
-  });
-  container.replaceChildren(svg);
+    const width = 600;
+    const height = 160;
+    const n = evals.length;
+    const x = (i) => (n > 1 ? (i / (n - 1)) * width : width / 2);
+    const y = (e) => height / 2 - (clipped(e) / CLIP) * (height / 2);
+    const svg = document.createElementNS(SVG, 'svg');
+    svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+    svg.setAttribute('class', 'eval-graph');
+    svg.setAttribute('role', 'img');
+    svg.setAttribute('aria-label', 'Evaluation of the game, move by move');
+    const points = evals.map((e, i) => `${x(i).toFixed(1)},${y(e).toFixed(1)}`);
+    const area = document.createElementNS(SVG, 'polygon');
+    area.setAttribute('points', `0,${height} ${points.join(' ')} ${width},${height}`);
+    area.setAttribute('class', 'white-area');
+    const line = document.createElementNS(SVG, 'polyline');
+    line.setAttribute('points', points.join(' '));
+    line.setAttribute('class', 'line');
+    const middle = document.createElementNS(SVG, 'line');
+    middle.setAttribute('x1', '0');
+    middle.setAttribute('x2', String(width));
+    middle.setAttribute('y1', String(height / 2));
+    middle.setAttribute('y2', String(height / 2));
+    middle.setAttribute('class', 'middle');
+    const marker = document.createElementNS(SVG, 'line');
+    marker.setAttribute('x1', x(current).toFixed(1));
+    marker.setAttribute('x2', x(current).toFixed(1));
+    marker.setAttribute('y1', '0');
+    marker.setAttribute('y2', String(height));
+    marker.setAttribute('class', 'marker');
+    svg.append(area, middle, line, marker);
+    svg.addEventListener('click', (event) => {
+        const box = svg.getBoundingClientRect();
+        onPick(Math.round(((event.clientX - box.left) / box.width) * (n - 1)));
+    });
+    container.replaceChildren(svg);
 }
