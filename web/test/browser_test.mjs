@@ -475,6 +475,57 @@ async function main() {
             await context.close();
         });
 
+        await check(
+            'a clock game: the engine gets both times, takeback returns to the player',
+            async () => {
+                await tab(page, 'play');
+                await setValue(page, '#time-mode', 'clock');
+                await setValue(page, '#clock-minutes', '0.5');
+                await setValue(page, '#clock-increment', '1');
+                await setValue(page, '#colour', 'w');
+                await page.click('#new-game');
+                await waitUntil('the clocks', () => page.$eval('#clocks', (el) => !el.hidden));
+                const move = chooseMove(new Chess(STANDARD));
+                await clickSquare(page, move.from, 'white');
+                await clickSquare(page, move.to, 'white');
+                const s = await waitUntil('the engine to answer', async () => {
+                    const r = await readState(page);
+                    return r.moves.length === 2 ? r : null;
+                }, 30000);
+                const go = [
+                    ...s.log.matchAll(/^> go wtime (\d+) btime (\d+) winc 1000 binc 1000$/gm)
+                ].pop();
+                assert(go, 'no go with the clock times');
+                assert(Number(go[1]) <= 31000 && Number(go[2]) === 30000,
+                       `times ${go[1]} ${go[2]}`);
+                const clocks = await page.$$eval('.clock', (els) => els.map((e) => e.textContent));
+                assert(clocks.every((c) => /^0:[0-3]\d/.test(c)), `clocks ${clocks}`);
+                await page.click('#takeback');
+                const back = await waitUntil('the takeback', async () => {
+                    const r = await readState(page);
+                    return r.moves.length === 0 ? r : null;
+                }, 10000);
+                assert(back.fen === STANDARD, `after takeback ${back.fen}`);
+                await setValue(page, '#time-mode', 'movetime');
+            });
+
+        await check('a finished game is announced', async () => {
+            await tab(page, 'game');
+            const table = [
+                [ '1. f3 e5 2. g4 Qh4#', /Black wins \(checkmate\) 0-1/],
+                [ '7k/5Q2/6K1/8/8/8/8/8 b - - 0 1', /Draw \(stalemate\)/],
+                [ '8/8/4k3/8/8/3K4/8/8 w - - 0 1', /Draw \(insufficient material\)/],
+                [ '1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8', /Draw \(threefold repetition\)/],
+                [ '8/8/4k3/8/8/3K4/8/6R1 w - - 100 80', /Draw \(fifty-move rule\)/],
+            ];
+            for (const [text, announced] of table) {
+                await setValue(page, '#game-input', text);
+                await page.click('#load-game');
+                const s = await readState(page);
+                assert(announced.test(s.status), `"${s.status}" for ${text}`);
+            }
+        });
+
         await check('no console errors',
                     async () => { assert(errors.length === 0, errors.join('\n')); });
     } finally {
