@@ -67,6 +67,10 @@ export class UciEngine {
         this.generation = 0;
         this.listeners = [];
         raw.onLine((line) => this.receive(line));
+        // The engine's standard error is silent unless something is wrong: show it in the log.
+        raw.onErrorLine?.((line) => {
+            for (const fn of this.listeners) fn('! ' + line);
+        });
     }
 
     // Every line the engine writes, for the console panel and tests.
