@@ -9,6 +9,15 @@ set(MORVEK_TRAINING_DIR ${CMAKE_BINARY_DIR}/training)
 set(MORVEK_PROFILE_DIR ${CMAKE_BINARY_DIR}/profile)
 set(MORVEK_TRAINED ${MORVEK_PROFILE_DIR}/trained)
 
+# The copy is the same program as the engine: with Fathom, the same library, exactly when the
+# engine has it, whatever configure of the copy would find on its own.
+if(TARGET fathom)
+    set(MORVEK_TRAINING_FATHOM -DMORVEK_FATHOM=ON -DFATHOM_INCLUDE_DIR=${FATHOM_INCLUDE_DIR}
+        -DFATHOM_LIBRARY=${FATHOM_LIBRARY})
+else()
+    set(MORVEK_TRAINING_FATHOM -DMORVEK_FATHOM=OFF)
+endif()
+
 include(ExternalProject)
 ExternalProject_Add(morvek_training_build
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -23,6 +32,7 @@ ExternalProject_Add(morvek_training_build
         -DMORVEK_NATIVE=${MORVEK_NATIVE}
         -DMORVEK_NO_PIE=${MORVEK_NO_PIE}
         -DMORVEK_LTO=${MORVEK_LTO}
+        ${MORVEK_TRAINING_FATHOM}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${MORVEK_TRAINING_DIR} --target morvek
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${MORVEK_TRAINING_DIR}/morvek

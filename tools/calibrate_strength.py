@@ -271,7 +271,7 @@ def fit(args):
 
 
 def table(args):
-    """The data file as a Markdown table, for the README."""
+    """The data file as a Markdown table, for docs/strength.md."""
     print("| date | build | engine1 | engine2 | games | +/=/- | score | Elo difference (95%) "
           "| concurrency | faults |")
     print("|---|---|---|---|---|---|---|---|---|---|")

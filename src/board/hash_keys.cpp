@@ -6,12 +6,12 @@ uint32_t keyTable[KEY_TABLE_BYTES / 4];
 uint64_t keyPairs[KEY_TABLE_BYTES / 8];
 
 void initBoardTables() {
-    // Restarting the generator from the fixed seed makes every build give the same bytes, so
-    // the keys of a position stay valid across a rebuild.
-    randomSeed = static_cast<int>(KEY_TABLE_SEED);
+    // A generator started from the fixed seed makes every build give the same bytes, so the
+    // keys of a position stay valid across a rebuild.
+    SampleRandom random(KEY_TABLE_SEED);
     for (uint32_t& entry : keyTable) entry = 0;
     for (int filled = 0; filled < KEY_TABLE_BYTES; ++filled) {
-        const auto byte = static_cast<uint32_t>(randomInRange(0, 255));
+        const auto byte = static_cast<uint32_t>(random.randomInRange(0, 255));
         keyTable[filled / 4] |= byte << (8 * (filled % 4)); // little-endian
     }
     for (int i = 0; i < KEY_TABLE_BYTES / 8; ++i)

@@ -5,11 +5,10 @@
 
 #include "board/position.h"
 
+// The deepest walk the search path slots above the root slot can hold.
+constexpr int MAX_PERFT_DEPTH = MOVE_STACK_SLOTS - ROOT_SLOT;
+
 // The leaves depth plies below the position, walked from its stackTop slot; each root move's count
 // goes to onRootMove as well when one is given, with the position walked.
 using RootMoveVisit = void (*)(const Position& pos, Move move, uint64_t leaves);
 uint64_t perft(Position& pos, int depth, RootMoveVisit onRootMove = nullptr);
-
-// "morvek perft DEPTH [POSITION...]": prints each root move's count, then the totals. The
-// tables must have been built. Castling is read and written as CastlingRules::Natural has it.
-int runPerftCommand(int argc, char** argv);

@@ -342,16 +342,3 @@ void rebuildPieceTables(Position& pos) {
             for (Square q = 0; q < 120; ++q)
                 if (pos.board[q].piece == p && pos.board[q].colour == c) listAdd(pos, c, p, q);
 }
-
-std::string positionArgumentText(int argc, char** argv, int first) {
-    // Bytes of a text buffer of the front end, the terminator included.
-    constexpr size_t TEXT_BYTES = 16384;
-    std::string text;
-    for (int i = first; i < argc; ++i) {
-        if (!text.empty()) text += ' ';
-        text += argv[i];
-    }
-    if (text.empty()) text = "startpos";
-    if (text.size() >= TEXT_BYTES) text.resize(TEXT_BYTES - 1);
-    return text;
-}

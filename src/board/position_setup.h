@@ -32,7 +32,3 @@ bool setUpPosition(Position& pos, const char* argumentText,
 // Recomputes pieceList, pieceCount, pieceTotal, nonPawnMaterial and the square sets from the
 // board.
 void rebuildPieceTables(Position& pos);
-
-// The POSITION of a command-line mode (perft, eval, book): the arguments from first on joined
-// by blanks, "startpos" when there are none; cut to the 16383 bytes of a front-end text buffer.
-std::string positionArgumentText(int argc, char** argv, int first);

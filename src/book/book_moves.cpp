@@ -1,22 +1,11 @@
 #include "book/book_moves.h"
 
-#include <chrono>
-
 #include "book/polyglot_key.h"
 
 namespace {
 
 Square squareOfBookIndex(int index) {
     return (index >> 3) * 16 + (index & 7);
-}
-
-// Time and the system's entropy together: some systems' random_device repeats itself.
-uint64_t processSeed() {
-    std::random_device device;
-    const uint64_t entropy = uint64_t{device()} << 32 | device();
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
-    return entropy ^ static_cast<uint64_t>(now) ^ (static_cast<uint64_t>(wall) << 17);
 }
 
 } // namespace
@@ -76,11 +65,9 @@ const BookMove* moveOfDraw(const std::vector<BookMove>& moves, uint32_t draw) {
     return nullptr;
 }
 
-BookChooser::BookChooser() : generator_(processSeed()) {}
-
-const BookMove* BookChooser::choose(const std::vector<BookMove>& moves) {
+const BookMove* chooseBookMove(const std::vector<BookMove>& moves, RandomSource& random) {
     const uint32_t total = totalWeight(moves);
     if (total == 0) return nullptr;
-    std::uniform_int_distribution<uint32_t> draws(0, total - 1);
-    return moveOfDraw(moves, draws(generator_));
+    // 64 random bits over at most 32 bits of weight: the remainder's bias is below 2^-32
+    return moveOfDraw(moves, static_cast<uint32_t>(random.next() % total));
 }

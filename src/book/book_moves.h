@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "board/move_text.h"
 #include "board/position.h"
 #include "book/opening_book.h"
+#include "support/random_source.h"
 
 // A book move that is legal in the position, with its weight.
 struct BookMove {
@@ -31,15 +31,6 @@ uint32_t totalWeight(const std::vector<BookMove>& moves);
 // weight; null when the weights sum to 0.
 const BookMove* moveOfDraw(const std::vector<BookMove>& moves, uint32_t draw);
 
-// Chooses book moves at random in proportion to their weights; its own generator, seeded
-// differently in every process unless a seed is given.
-class BookChooser {
-  public:
-    BookChooser();
-    explicit BookChooser(uint64_t seed) : generator_(seed) {}
-    // Null when there is no move with a weight.
-    const BookMove* choose(const std::vector<BookMove>& moves);
-
-  private:
-    std::mt19937_64 generator_;
-};
+// A move chosen at random in proportion to the weights, by one draw from the random source;
+// null when there is no move with a weight.
+const BookMove* chooseBookMove(const std::vector<BookMove>& moves, RandomSource& random);

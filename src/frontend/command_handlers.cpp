@@ -8,24 +8,22 @@
 #include "board/move_text.h"
 #include "board/position_setup.h"
 #include "book/book_moves.h"
-#include "frontend/engine.h"
-#include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
 #include "frontend/strength.h"
 #include "frontend/time_control.h"
 #include "search/search_driver.h"
 #include "support/version.h"
 
-void handleUci() {
-    theEngine().options.hashMegabytes = 1;
+void handleUci(UciSession& session) {
+    session.engine.options.hashMegabytes = 1;
     sendToGui("id name %s", ENGINE_NAME_VERSION);
     sendToGui("id author Vendrakel");
     sendOptionLines();
 }
 
-void handleSetOption() {
-    Engine& engine = theEngine();
-    applySetOption(commandSlot.argumentText, engine.options);
+void handleSetOption(UciSession& session) {
+    Engine& engine = session.engine;
+    applySetOption(session.commandSlot.argumentText, engine.options);
     if (engine.options.clearHash != 0) {
         // no search runs during "setoption": the table is the main thread's to empty
         engine.table.clear();
@@ -51,8 +49,8 @@ static void loadBookWhenSet(Engine& engine) {
         sendToGui("info string book %s not loaded: %s", path.c_str(), fault.c_str());
 }
 
-void handleIsReady() {
-    Engine& engine = theEngine();
+void handleIsReady(UciSession& session) {
+    Engine& engine = session.engine;
     engine.table.resize(engine.options.hashMegabytes);
     loadBookWhenSet(engine);
     // Tables load here, before "readyok" and never during a search: the reader answers an
@@ -62,58 +60,59 @@ void handleIsReady() {
             sendToGui("info string %s", line.c_str());
 }
 
-void handlePosition(const char* argumentText) {
+void handlePosition(UciSession& session, const char* argumentText) {
     // A refused text leaves the previous position.
-    const bool chess960 = theEngine().options.chess960 != 0;
-    setUpPosition(theEngine().position, argumentText,
+    const bool chess960 = session.engine.options.chess960 != 0;
+    setUpPosition(session.engine.position, argumentText,
                   chess960 ? CastlingRules::Chess960 : CastlingRules::Standard);
 }
 
 // The search can be stopped from here on: only now may the reader see it running and take the
 // next line, and the slot be given back.
-static void searchStarted() {
-    bestMoveOwed.store(1, std::memory_order_release);
-    searchRunning.store(1, std::memory_order_release);
-    releaseCommandSlot();
+static void searchStarted(UciSession& session) {
+    session.bestMoveOwed.store(1, std::memory_order_release);
+    session.searchRunning.store(1, std::memory_order_release);
+    session.releaseCommandSlot();
 }
 
 // A move from the book in place of a search, when OwnBook is on and the "go" plays on the
 // clock; the answer is sent as the final report.
-static bool answeredFromBook(Engine& engine) {
+static bool answeredFromBook(UciSession& session) {
+    Engine& engine = session.engine;
     const char sideLetter = "wb"[engine.position.sideToMove];
     if (engine.options.ownBook == 0 || engine.book.size() == 0 ||
-        !playsOnTheClock(commandSlot.argumentText, sideLetter))
+        !playsOnTheClock(session.commandSlot.argumentText, sideLetter))
         return false;
     const std::vector<BookMove> moves = legalBookMoves(engine.book, engine.position);
-    const BookMove* chosen = engine.bookChooser.choose(moves);
+    const BookMove* chosen = chooseBookMove(moves, engine.random);
     if (chosen == nullptr) return false;
     engine.bookAnswer = *chosen;
     engine.bookAnswerTotal = totalWeight(moves);
     // No search runs: a "stop" now waits in the slot and finds the answer sent. The answer is
     // due at once, also after an infinite search that a "stop" ended.
     engine.shared.infiniteSearch.store(0, std::memory_order_release);
-    bestMoveOwed.store(1, std::memory_order_release);
-    releaseCommandSlot();
+    session.bestMoveOwed.store(1, std::memory_order_release);
+    session.releaseCommandSlot();
     return true;
 }
 
-void handleGo() {
-    Engine& engine = theEngine();
+void handleGo(UciSession& session) {
+    Engine& engine = session.engine;
+    const char* const argumentText = session.commandSlot.argumentText;
     // before the book: its answer is written in the same move text as a search's
     const CastlingText castling =
         engine.options.chess960 != 0 ? CastlingText::KingTakesRook : CastlingText::KingToSquare;
     engine.reports.castlingText = castling;
-    engine.shared.castlingText = castling;
     engine.bookAnswer = BookMove{NO_MOVE, 0};
-    if (answeredFromBook(engine)) return;
+    if (answeredFromBook(session)) return;
     Search& search = *engine.search;
     search.pos = engine.position;
     search.sink = &engine.reports;
     const char sideLetter = "wb"[search.pos.sideToMove];
     SearchLimits limits{};
-    parseGoLimits(commandSlot.argumentText, sideLetter, engine.options.moveOverheadMs, limits);
-    parseUciLimits(commandSlot.argumentText, sideLetter, limits);
-    parseSearchMoves(commandSlot.argumentText, search.pos, limits, castling);
+    parseGoLimits(argumentText, sideLetter, engine.options.moveOverheadMs, limits);
+    parseUciLimits(argumentText, sideLetter, limits);
+    parseSearchMoves(argumentText, search.pos, limits, castling);
     limits.threads = engine.options.threads;
     limits.multiPv = engine.options.multiPv;
     const OptionValues& options = engine.options;
@@ -122,33 +121,40 @@ void handleGo() {
     limits.tablebaseRule50 = options.syzygy50MoveRule;
     if (engine.options.limitStrength != 0)
         limitStrength(engine.options.elo, engine.random.next(), limits);
-    runSearch(search, &engine.helpers, limits, searchStarted);
-    searchRunning.store(0, std::memory_order_release);
+    runSearch(search, &engine.helpers, limits, [&session] { searchStarted(session); });
+    session.searchRunning.store(0, std::memory_order_release);
 }
 
-void handleBestMove(int kind) {
-    Engine& engine = theEngine();
+void handleBestMove(UciSession& session, int kind) {
+    Engine& engine = session.engine;
+    const CastlingText castling = engine.reports.castlingText;
     if (kind != 0) {
-        // may run on the reader thread during a search: only the published word is read
-        sendBestMove(publishedAnswer(engine.shared), engine.shared.castlingText);
+        // may run on the reader thread during a search: only the published word and the move
+        // text, set before the reader saw the search running, are read
+        sendBestMove(publishedAnswer(engine.shared), castling);
         return;
     }
     if (engine.bookAnswer.move != NO_MOVE) {
         // a book move has no line of play behind it, so no ponder move either
         sendToGui("info string book move %s weight %u of %u",
-                  moveToText(engine.bookAnswer.move, engine.shared.castlingText).text,
+                  moveToText(engine.bookAnswer.move, castling).text,
                   static_cast<unsigned>(engine.bookAnswer.weight),
                   static_cast<unsigned>(engine.bookAnswerTotal));
-        sendBestMove(SearchAnswer{engine.bookAnswer.move, NO_MOVE}, engine.shared.castlingText);
+        sendBestMove(SearchAnswer{engine.bookAnswer.move, NO_MOVE}, castling);
         return;
     }
     Search& search = *engine.search;
     reportFinalLines(search);
-    sendBestMove(searchAnswer(search), engine.shared.castlingText);
+    sendBestMove(searchAnswer(search), castling);
 }
 
-void handleQuit() {
-    theEngine().table.release();
+void handleQuit(UciSession& session) {
+    session.engine.table.release();
 }
 
-void handleUciNewGame() {}
+void handleUciNewGame(UciSession&) {}
+
+EngineCallbacks engineHandlers() {
+    return EngineCallbacks{handleGo,   handleBestMove,  handleIsReady, handlePosition,
+                           handleQuit, handleSetOption, handleUci,     handleUciNewGame};
+}

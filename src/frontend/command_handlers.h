@@ -1,15 +1,20 @@
 // The command handlers: identification, options, "position", "go", table preparation, quit.
-// Each works on the process's engine (theEngine()).
+// Each works on the engine of the session it is handed.
 #pragma once
 
-void handleUci();
-void handleSetOption();
-void handleIsReady();
-void handlePosition(const char* argumentText);
-void handleGo();
+#include "frontend/uci_session.h"
+
+void handleUci(UciSession& session);
+void handleSetOption(UciSession& session);
+void handleIsReady(UciSession& session);
+void handlePosition(UciSession& session, const char* argumentText);
+void handleGo(UciSession& session);
 // The final report of the search that has ended, "info" line and "bestmove" with its ponder
 // move (kind 0, main thread); or, during a search, the published best move alone (kind 1,
 // either thread).
-void handleBestMove(int kind);
-void handleQuit();
-void handleUciNewGame();
+void handleBestMove(UciSession& session, int kind);
+void handleQuit(UciSession& session);
+void handleUciNewGame(UciSession& session);
+
+// The handlers above as a session's callbacks.
+EngineCallbacks engineHandlers();

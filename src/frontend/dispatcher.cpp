@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include "frontend/engine.h"
-#include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
 #include "support/log_book.h"
 #include "support/text_utils.h"
@@ -17,62 +15,63 @@ void applyDebugArgument(const char* argument) {
 // protocol allows it only after "stop" or "ponderhit", or once the GUI moves on: a command that
 // changes the position or starts something new sends it before it runs. "isready", "debug",
 // "uci" and unknown words leave it owed.
-static void payOwedBestMove() {
-    if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(0);
+static void payOwedBestMove(UciSession& session) {
+    if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onBestMove(session, 0);
 }
 
-static void runGo() {
-    payOwedBestMove();
-    engineCallbacks.onGo();
+static void runGo(UciSession& session) {
+    payOwedBestMove(session);
+    session.callbacks.onGo(session);
     // From here the slot may already hold the reader's next line: it is not read again.
     // searchRunning is 0 already; storing it again in the single total order pairs with the
     // reader's "ponderhit": either we see infiniteSearch cleared, or the reader sees the
     // search over and hands "ponderhit" to the slot.
-    searchRunning.store(0, std::memory_order_seq_cst);
-    if (theEngine().shared.infiniteSearch.load(std::memory_order_seq_cst) == 0 &&
-        bestMoveOwed.exchange(0) == 1)
-        engineCallbacks.onBestMove(0);
+    session.searchRunning.store(0, std::memory_order_seq_cst);
+    if (session.engine.shared.infiniteSearch.load(std::memory_order_seq_cst) == 0 &&
+        session.bestMoveOwed.exchange(0) == 1)
+        session.callbacks.onBestMove(session, 0);
 }
 
-int dispatchCommand() {
-    if (commandSlot.pending.load(std::memory_order_acquire) == 0) return 1;
-    const char* word = commandSlot.commandWord;
-    const char* argument = commandSlot.argumentText;
+int dispatchCommand(UciSession& session) {
+    if (session.commandSlot.pending.load(std::memory_order_acquire) == 0) return 1;
+    const char* word = session.commandSlot.commandWord;
+    const char* argument = session.commandSlot.argumentText;
+    const EngineCallbacks& callbacks = session.callbacks;
     if (debugMode.load(std::memory_order_acquire) == 1)
         writeLog("Processing: \"%s\" \"%s\"", word, argument);
 
     if (equalsIgnoringCase(word, "go")) {
-        runGo();
+        runGo(session);
         return 1; // handleGo has freed the slot when its search started
     }
     if (equalsIgnoringCase(word, "stop")) {
-        if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(1);
+        if (session.bestMoveOwed.exchange(0) == 1) callbacks.onBestMove(session, 1);
     } else if (equalsIgnoringCase(word, "ponderhit")) {
-        payOwedBestMove();
+        payOwedBestMove(session);
     } else if (equalsIgnoringCase(word, "debug")) {
         applyDebugArgument(argument);
     } else if (equalsIgnoringCase(word, "isready")) {
-        engineCallbacks.onIsReady();
+        callbacks.onIsReady(session);
         sendToGui("readyok");
     } else if (equalsIgnoringCase(word, "position")) {
-        payOwedBestMove();
-        engineCallbacks.onPosition(argument);
+        payOwedBestMove(session);
+        callbacks.onPosition(session, argument);
     } else if (equalsIgnoringCase(word, "quit")) {
-        payOwedBestMove();
-        engineCallbacks.onQuit();
+        payOwedBestMove(session);
+        callbacks.onQuit(session);
         return 0; // the slot stays taken: nothing runs after "quit"
     } else if (equalsIgnoringCase(word, "setoption")) {
-        payOwedBestMove();
-        engineCallbacks.onSetOption();
+        payOwedBestMove(session);
+        callbacks.onSetOption(session);
     } else if (equalsIgnoringCase(word, "uci")) {
-        engineCallbacks.onUci();
+        callbacks.onUci(session);
         sendToGui("uciok");
     } else if (equalsIgnoringCase(word, "ucinewgame")) {
-        payOwedBestMove();
-        engineCallbacks.onUciNewGame();
+        payOwedBestMove(session);
+        callbacks.onUciNewGame(session);
     } else if (debugMode.load(std::memory_order_acquire) == 1) {
         writeLog("Error: Unknown command - \"%s\" \"%s\"", word, argument);
     }
-    releaseCommandSlot();
+    session.releaseCommandSlot();
     return 1;
 }

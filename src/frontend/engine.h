@@ -27,18 +27,14 @@ struct Engine {
     // Main thread only: the position "position" sets up, which "go" searches.
     Position position;
     OptionValues options;
-    // Main thread only: the book "isready" loaded, and the chooser of its moves.
+    // Main thread only: the book "isready" loaded.
     OpeningBook book;
-    BookChooser bookChooser;
     // The book move the last "go" answered with, NO_MOVE when it searched; with its weight
     // and the weight of all the position's book moves.
     BookMove bookAnswer{NO_MOVE, 0};
     uint32_t bookAnswerTotal = 0;
-    // Main thread: the draws that pick among lines below full strength, different in every
-    // process so that a game is not replayed move for move.
+    // Main thread: the engine's one random source, for the book's choice and the pick among
+    // lines below full strength; different in every process so that a game is not replayed
+    // move for move.
     RandomSource random{processSeed()};
 };
-
-// The process's one engine, made at the first call. Never destroyed: the reader thread may
-// still read its flags while the process exits.
-Engine& theEngine();

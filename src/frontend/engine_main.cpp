@@ -5,15 +5,14 @@
 #include <cstring>
 
 #include "board/hash_keys.h"
-#include "board/perft.h"
-#include "book/book_command.h"
-#include "eval/eval_command.h"
 #include "frontend/bench.h"
+#include "frontend/book_mode.h"
 #include "frontend/command_handlers.h"
 #include "frontend/dispatcher.h"
-#include "frontend/engine.h"
-#include "frontend/frontend_state.h"
+#include "frontend/eval_mode.h"
 #include "frontend/input_reader.h"
+#include "frontend/perft_mode.h"
+#include "frontend/uci_session.h"
 #include "support/platform.h"
 #include "support/version.h"
 
@@ -40,46 +39,36 @@ constexpr char USAGE_TEXT[] = "usage: morvek [MODE [ARGUMENTS...]]\n"
                               "  startpos moves e2e4   or   fen <FEN> [moves ...]\n";
 
 // Standard input has ended and every command handed over has run: finish as "quit" does.
-int finishAfterEndOfInput() {
-    if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(0);
-    engineCallbacks.onQuit();
+int finishAfterEndOfInput(UciSession& session) {
+    if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onBestMove(session, 0);
+    session.callbacks.onQuit(session);
     return 0;
 }
 
 int runUciLoop() {
     std::setbuf(stdout, nullptr);
     std::setbuf(stdin, nullptr);
+    // The process's one session. Never destroyed: after "quit" the reader thread may still
+    // wait for standard input inside it while the process exits.
+    static UciSession* const session = new UciSession(engineHandlers());
     // A "go" before any "position" or "isready" still searches a real position.
-    Engine& engine = theEngine();
-    handlePosition("startpos");
-
-    searchRunning.store(0, std::memory_order_release);
-    releaseCommandSlot();
-    registerEngineCallbacks();
-    startThread(inputReaderThread, nullptr);
-
-    const std::atomic<int>& inputClosed = engine.shared.inputClosed;
-    for (;;) {
-        if (dispatchCommand() == 0) return 0;
-        // inputClosed first: the reader hands over its last line before it marks the end.
-        if (inputClosed.load(std::memory_order_acquire) == 1 &&
-            commandSlot.pending.load(std::memory_order_acquire) == 0)
-            return finishAfterEndOfInput();
-        waitForCommandOrEnd(inputClosed);
-    }
+    handlePosition(*session, "startpos");
+    startThread(inputReaderThread, session);
+    return runDispatchLoop(*session);
 }
 
 } // namespace
 
-void registerEngineCallbacks() {
-    engineCallbacks.onGo = handleGo;
-    engineCallbacks.onBestMove = handleBestMove;
-    engineCallbacks.onIsReady = handleIsReady;
-    engineCallbacks.onPosition = handlePosition;
-    engineCallbacks.onQuit = handleQuit;
-    engineCallbacks.onSetOption = handleSetOption;
-    engineCallbacks.onUci = handleUci;
-    engineCallbacks.onUciNewGame = handleUciNewGame;
+int runDispatchLoop(UciSession& session) {
+    const std::atomic<int>& inputClosed = session.engine.shared.inputClosed;
+    for (;;) {
+        if (dispatchCommand(session) == 0) return 0;
+        // inputClosed first: the reader hands over its last line before it marks the end.
+        if (inputClosed.load(std::memory_order_acquire) == 1 &&
+            session.commandSlot.pending.load(std::memory_order_acquire) == 0)
+            return finishAfterEndOfInput(session);
+        session.waitForCommandOrEnd();
+    }
 }
 
 int runMorvek(int argc, char** argv) {

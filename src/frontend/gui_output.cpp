@@ -5,7 +5,6 @@
 #include <mutex>
 #include <vector>
 
-#include "frontend/frontend_state.h"
 #include "support/log_book.h"
 #include "support/platform.h"
 

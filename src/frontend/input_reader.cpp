@@ -6,18 +6,17 @@
 #include <vector>
 
 #include "frontend/dispatcher.h"
-#include "frontend/engine.h"
-#include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
 #include "frontend/line_normaliser.h"
+#include "frontend/uci_session.h"
 #include "support/log_book.h"
 #include "support/platform.h"
 #include "support/text_utils.h"
 
 // A line that arrives while a search runs: answered here, or it stops the search and waits in
 // the slot. The slot is free on entry and holds the line.
-static void handleDuringSearch(const char* word, const char* argument) {
-    SearchShared& search = theEngine().shared;
+static void handleDuringSearch(UciSession& session, const char* word, const char* argument) {
+    SearchShared& search = session.engine.shared;
     if (debugMode.load(std::memory_order_acquire) == 1)
         writeLog("Processing while thinking: \"%s\" \"%s\"", word, argument);
     if (equalsIgnoringCase(word, "debug")) {
@@ -29,19 +28,20 @@ static void handleDuringSearch(const char* word, const char* argument) {
         // pondering; then the "ponderhit" row of the dispatcher must send the owed answer.
         // Both sides use the single total order of seq_cst, so one sees the other's store.
         search.infiniteSearch.store(0, std::memory_order_seq_cst);
-        if (searchRunning.load(std::memory_order_seq_cst) == 0) handOverCommand();
+        if (session.searchRunning.load(std::memory_order_seq_cst) == 0) session.handOverCommand();
     } else if (equalsIgnoringCase(word, "stop")) {
         search.stopRequested.store(1, std::memory_order_release);
-        if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(1);
+        if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onBestMove(session, 1);
     } else {
         search.stopRequested.store(1, std::memory_order_release);
-        handOverCommand();
+        session.handOverCommand();
     }
 }
 
-static void handOver(const std::string& line) {
+static void handOver(UciSession& session, const std::string& line) {
     if (debugMode.load(std::memory_order_acquire) == 1) writeLog("Received: \"%s\"", line.c_str());
-    waitForFreeSlot();
+    session.waitForFreeSlot();
+    CommandSlot& commandSlot = session.commandSlot;
 
     // The normaliser leaves single blanks, so the first one ends the command word.
     size_t blank = line.find(' ');
@@ -52,24 +52,25 @@ static void handOver(const std::string& line) {
     std::memcpy(commandSlot.argumentText, line.data() + argumentStart, line.size() - argumentStart);
     commandSlot.argumentText[line.size() - argumentStart] = '\0';
 
-    if (searchRunning.load(std::memory_order_acquire) == 0)
-        handOverCommand();
+    if (session.searchRunning.load(std::memory_order_acquire) == 0)
+        session.handOverCommand();
     else
-        handleDuringSearch(commandSlot.commandWord, commandSlot.argumentText);
+        handleDuringSearch(session, commandSlot.commandWord, commandSlot.argumentText);
 }
 
 // Standard input is gone: an infinite or ponder search would wait forever for "stop", so it
 // is stopped; the main loop then finishes what was handed over and ends as after "quit".
-static void endOfInput() {
-    SearchShared& search = theEngine().shared;
+static void endOfInput(UciSession& session) {
+    SearchShared& search = session.engine.shared;
     search.inputClosed.store(1, std::memory_order_release);
-    wakeMainThread();
-    if (searchRunning.load(std::memory_order_acquire) == 1 &&
+    session.wakeMainThread();
+    if (session.searchRunning.load(std::memory_order_acquire) == 1 &&
         search.infiniteSearch.load(std::memory_order_acquire) == 1)
         search.stopRequested.store(1, std::memory_order_release);
 }
 
-int inputReaderThread(void*) {
+int inputReaderThread(void* parameter) {
+    UciSession& session = *static_cast<UciSession*>(parameter);
     std::vector<char> readChunk(TEXT_BUFFER_BYTES);
     LineNormaliser normaliser;
     std::string line;
@@ -78,7 +79,7 @@ int inputReaderThread(void*) {
         if (got <= 0) break;
         int droppedBefore = normaliser.droppedLines();
         normaliser.feed(readChunk.data(), static_cast<size_t>(got));
-        while (normaliser.takeLine(line)) handOver(line);
+        while (normaliser.takeLine(line)) handOver(session, line);
         if (debugMode.load(std::memory_order_acquire) == 1) {
             if (normaliser.droppedLines() != droppedBefore)
                 writeLog("Error: Input line longer than %d bytes dropped", MAX_LINE_BYTES);
@@ -88,7 +89,7 @@ int inputReaderThread(void*) {
         }
     }
     normaliser.finish();
-    while (normaliser.takeLine(line)) handOver(line);
-    endOfInput();
+    while (normaliser.takeLine(line)) handOver(session, line);
+    endOfInput(session);
     return 0;
 }

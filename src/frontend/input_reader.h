@@ -2,5 +2,6 @@
 // time, with the commands answered during a search.
 #pragma once
 
-// Thread procedure; returns 0 when standard input ends.
+// Thread procedure for the session the parameter points to; returns 0 when standard input
+// ends.
 int inputReaderThread(void* parameter);

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "frontend/frontend_state.h"
 #include "support/text_utils.h"
 
 // Runs replaceAll on text from index from on until it finds nothing more, then fits the

@@ -23,6 +23,8 @@ class UciReports : public ReportSink {
     void currentMove(const CurrentMoveReport& report) override;
     void progress(const ProgressReport& report) override;
 
-    // How the moves are written; set before a search, on the thread that runs it.
+    // How the moves are written, in the reports and in the answer: set by the main thread
+    // before a search; the reader reads it to answer "stop" once it has seen the search
+    // running.
     CastlingText castlingText = CastlingText::KingToSquare;
 };

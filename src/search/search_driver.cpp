@@ -319,14 +319,15 @@ void helperSearch(Search& s, int index) {
 
 } // namespace
 
-void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, void (*started)()) {
+void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits,
+               const std::function<void()>& started) {
     startSearchCount(main, limits);
     main.table.startGeneration(); // before any helper writes an entry
     prepareRoot(main);
     rankRootByTablebases(main);
     // the answer exists before the reader can be asked for it
     showReportedRoot(main, &main.rootMoves[0]);
-    if (started != nullptr) started();
+    if (started) started();
 
     if (limits.threads <= 1 || helpers == nullptr) {
         deepen(main, 1, true);

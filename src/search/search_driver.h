@@ -1,6 +1,8 @@
 // The search's entry: iterative deepening with aspiration windows over the root moves.
 #pragma once
 
+#include <functional>
+
 #include "search/helper_threads.h"
 #include "search/search.h"
 #include "search/search_limits.h"
@@ -10,6 +12,7 @@
 // search has reset its stop flag, counters and killers and published a first answer, it calls
 // started (when given): from then on a "stop" reaches it. Returns when the search has ended; the
 // result stays in main's root moves and reportedRoot.
-void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits, void (*started)());
+void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits,
+               const std::function<void()>& started = {});
 // 1 when the search must end after the iteration just completed.
 int stopAfterIteration(const Search& s);

@@ -45,9 +45,6 @@ struct SearchShared {
     // Main thread, at the start of a search, before helpers start.
     SearchLimits limits{};
     uint32_t startTick = 0; // tick count when the search started
-    // How the search's moves are written; the reader reads it to answer "stop", after it has
-    // seen the search running.
-    CastlingText castlingText = CastlingText::KingToSquare;
     bool deferBusyMoves = false; // the search has helpers; cleared after they have ended
     // The tables' verdict on the root, when they rank its moves: the moves of the best rank
     // (the only ones searched) and the root's value, shown unless the search finds a mate.

@@ -127,13 +127,13 @@ TEST(MoveOfDraw, EachMoveTakesAsManyDrawsAsItsWeight) {
     EXPECT_EQ(moveOfDraw(moves, 6), nullptr);
 }
 
-TEST(BookChooser, ChoosesInProportionToTheWeights) {
+TEST(BookChoice, ChoosesInProportionToTheWeights) {
     const std::vector<BookMove> moves = {{1, 600}, {2, 300}, {3, 0}, {4, 100}};
-    BookChooser chooser(12345);
+    RandomSource random(12345);
     std::map<Move, int> counts;
     constexpr int DRAWS = 20000;
     for (int i = 0; i < DRAWS; ++i) {
-        const BookMove* m = chooser.choose(moves);
+        const BookMove* m = chooseBookMove(moves, random);
         ASSERT_NE(m, nullptr);
         ++counts[m->move];
     }
@@ -144,22 +144,22 @@ TEST(BookChooser, ChoosesInProportionToTheWeights) {
     EXPECT_NEAR(counts[4], 2000, 450);
 }
 
-TEST(BookChooser, WeightsOfZeroGiveNoMove) {
-    BookChooser chooser(1);
-    EXPECT_EQ(chooser.choose({}), nullptr);
-    EXPECT_EQ(chooser.choose({{1, 0}, {2, 0}}), nullptr);
+TEST(BookChoice, WeightsOfZeroGiveNoMove) {
+    RandomSource random(1);
+    EXPECT_EQ(chooseBookMove({}, random), nullptr);
+    EXPECT_EQ(chooseBookMove({{1, 0}, {2, 0}}, random), nullptr);
 }
 
-TEST(BookChooser, TwoProcessesDrawDifferently) {
-    // Two choosers made without a seed stand for two runs of the engine.
+TEST(BookChoice, TwoProcessesDrawDifferently) {
+    // Two sources seeded as the engine seeds its own stand for two runs of the engine.
     const std::vector<BookMove> moves = {{1, 1}, {2, 1}};
-    BookChooser first;
-    BookChooser second;
+    RandomSource first(processSeed());
+    RandomSource second(processSeed());
     std::vector<Move> a;
     std::vector<Move> b;
     for (int i = 0; i < 64; ++i) {
-        a.push_back(first.choose(moves)->move);
-        b.push_back(second.choose(moves)->move);
+        a.push_back(chooseBookMove(moves, first)->move);
+        b.push_back(chooseBookMove(moves, second)->move);
     }
     EXPECT_NE(a, b);
 }

@@ -3,41 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "frontend/engine.h"
 #include "frontend/engine_options.h"
-#include "frontend/frontend_state.h"
+#include "frontend/uci_session.h"
 #include "search/helper_threads.h"
 #include "search/tablebases.h"
 #include "search/trans_table.h"
 
 namespace {
 
+std::unique_ptr<UciSession> newSession() {
+    return std::make_unique<UciSession>(engineHandlers());
+}
+
 TEST(HandleSetOption, ReadsTheSlotIntoTheEnginesOptions) {
-    OptionValues& options = theEngine().options;
-    options = OptionValues{};
+    auto session = newSession();
+    OptionValues& options = session->engine.options;
     options.hashMegabytes = 1;
-    std::strcpy(commandSlot.argumentText, "name Threads value 3");
-    handleSetOption();
+    std::strcpy(session->commandSlot.argumentText, "name Threads value 3");
+    handleSetOption(*session);
     EXPECT_EQ(options.threads, 3);
-    std::strcpy(commandSlot.argumentText, "name Hash value 16");
-    handleSetOption();
+    std::strcpy(session->commandSlot.argumentText, "name Hash value 16");
+    handleSetOption(*session);
     EXPECT_EQ(options.hashMegabytes, 16);
     EXPECT_EQ(options.threads, 3);
-    options = OptionValues{};
 }
 
 TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
-    OptionValues& options = theEngine().options;
-    options = OptionValues{};
+    auto session = newSession();
+    OptionValues& options = session->engine.options;
     options.hashMegabytes = 64;
     // the option lines themselves are the table's, tested beside it
     testing::internal::CaptureStdout();
     sendOptionLines();
     const std::string optionLines = testing::internal::GetCapturedStdout();
     testing::internal::CaptureStdout();
-    handleUci();
+    handleUci(*session);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "id name Morvek 4.25\n"
                                                       "id author Vendrakel\n" +
                                                           optionLines);
@@ -49,25 +52,26 @@ TEST(HandleUci, IdentifiesTheEngineAndResetsTheHashOption) {
 }
 
 TEST(HandleIsReady, BuildsTheTableOnlyOnceTheOptionIsSet) {
-    Engine& engine = theEngine();
-    engine.table.release();
+    auto session = newSession();
+    Engine& engine = session->engine;
     engine.options.hashMegabytes = 0; // no "uci" yet
-    handleIsReady();
+    handleIsReady(*session);
     EXPECT_EQ(engine.table.entryCount(), 0u);
     EXPECT_EQ(engine.table.entryFor(0), nullptr);
 
     engine.options.hashMegabytes = 1;
-    handleIsReady();
+    handleIsReady(*session);
     EXPECT_EQ(engine.table.entryCount(), 87381u);
 
-    handleQuit();
+    handleQuit(*session);
     EXPECT_EQ(engine.table.entryCount(), 0u);
     EXPECT_EQ(engine.table.entryFor(0), nullptr);
 }
 
 TEST(HandleIsReady, LoadsTheTablesOnceAfterTheirPathChanges) {
     if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
-    Engine& engine = theEngine();
+    auto session = newSession();
+    Engine& engine = session->engine;
     const std::string tables = std::string(MORVEK_TEST_DATA) + "/syzygy";
     const struct {
         std::string path;
@@ -83,37 +87,35 @@ TEST(HandleIsReady, LoadsTheTablesOnceAfterTheirPathChanges) {
     for (const auto& step : steps) {
         engine.options.syzygyPath = step.path;
         testing::internal::CaptureStdout();
-        handleIsReady();
+        handleIsReady(*session);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), step.output) << step.path;
         EXPECT_EQ(engine.tablebases.largestPieces(), step.largest) << step.path;
     }
-    engine.options.syzygyPath = "";
-    handleIsReady();
-    engine.table.release();
 }
 
 TEST(HandleUciNewGame, KeepsTheTable) {
-    TransTable& table = theEngine().table;
+    auto session = newSession();
+    TransTable& table = session->engine.table;
     table.resize(1);
     TTEntry* entry = table.entryFor(5);
     ASSERT_NE(entry, nullptr);
     writeEntry(*entry, TTData{77, 0, 0, BOUND_EXACT, NO_MOVE});
     testing::internal::CaptureStdout();
-    handleUciNewGame();
+    handleUciNewGame(*session);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(table.entryFor(5), entry);
     EXPECT_EQ(readEntry(*entry).checkKey, 77u);
-    table.release();
 }
 
 TEST(HandlePosition, ARefusedTextKeepsThePreviousPosition) {
-    Position& position = theEngine().position;
-    handlePosition("fen 8/8/8/8/8/8/8/K6k w - - 0 1");
+    auto session = newSession();
+    Position& position = session->engine.position;
+    handlePosition(*session, "fen 8/8/8/8/8/8/8/K6k w - - 0 1");
     ASSERT_EQ(position.pieceTotal, 2);
-    handlePosition("fen 8/8/8/8/8/8/8/K7 w - - 0 1"); // no black king
+    handlePosition(*session, "fen 8/8/8/8/8/8/8/K7 w - - 0 1"); // no black king
     EXPECT_EQ(position.pieceTotal, 2);
     EXPECT_EQ(position.board[7].piece, KING);
-    handlePosition("startpos");
+    handlePosition(*session, "startpos");
     EXPECT_EQ(position.pieceTotal, 32);
 }
 

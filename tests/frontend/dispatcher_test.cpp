@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,19 +27,18 @@
 #include "board/move_text.h"
 #include "board/position_setup.h"
 #include "frontend/command_handlers.h"
-#include "frontend/engine.h"
-#include "frontend/engine_main.h"
 #include "frontend/engine_options.h"
-#include "frontend/frontend_state.h"
 #include "frontend/gui_output.h"
 #include "frontend/input_reader.h"
 #include "frontend/log_directory.h"
+#include "frontend/uci_session.h"
 #include "support/log_book.h"
 
 namespace {
 
-// Puts the line into the slot as the reader does.
-void placeInSlot(const std::string& line) {
+// Puts the line into the session's slot as the reader does.
+void placeInSlot(UciSession& session, const std::string& line) {
+    CommandSlot& commandSlot = session.commandSlot;
     size_t blank = line.find(' ');
     std::string word = line.substr(0, blank);
     std::string argument = blank == std::string::npos ? "" : line.substr(blank + 1);
@@ -50,61 +50,58 @@ void placeInSlot(const std::string& line) {
 // What the recording callbacks saw, in order.
 std::vector<std::string> calls;
 
-void recordGo() {
-    calls.push_back("go " + std::string(commandSlot.argumentText));
+void recordGo(UciSession& session) {
+    calls.push_back("go " + std::string(session.commandSlot.argumentText));
 }
-void recordBestMove(int kind) {
+void recordBestMove(UciSession&, int kind) {
     calls.push_back("bestmove " + std::to_string(kind));
 }
-void recordIsReady() {
+void recordIsReady(UciSession&) {
     calls.push_back("isready");
     sendToGui("tables built");
 }
-void recordPosition(const char* argument) {
+void recordPosition(UciSession&, const char* argument) {
     calls.push_back("position " + std::string(argument));
 }
-void recordQuit() {
+void recordQuit(UciSession&) {
     calls.push_back("quit");
 }
-void recordSetOption() {
-    calls.push_back("setoption " + std::string(commandSlot.argumentText));
+void recordSetOption(UciSession& session) {
+    calls.push_back("setoption " + std::string(session.commandSlot.argumentText));
 }
-void recordUci() {
+void recordUci(UciSession&) {
     calls.push_back("uci");
     sendToGui("id name test");
 }
-void recordUciNewGame() {
+void recordUciNewGame(UciSession&) {
     calls.push_back("ucinewgame");
 }
+
+constexpr EngineCallbacks RECORDING_CALLBACKS = {recordGo,       recordBestMove,  recordIsReady,
+                                                 recordPosition, recordQuit,      recordSetOption,
+                                                 recordUci,      recordUciNewGame};
 
 class DispatcherTest : public testing::Test {
   protected:
     void SetUp() override {
         logDirectory();
-        engineCallbacks = {recordGo,   recordBestMove,  recordIsReady, recordPosition,
-                           recordQuit, recordSetOption, recordUci,     recordUciNewGame};
         calls.clear();
         debugMode.store(0);
-        bestMoveOwed.store(0);
-        commandSlot.pending.store(0);
     }
-    void TearDown() override {
-        debugMode.store(0);
-        bestMoveOwed.store(0);
-        commandSlot.pending.store(0);
-    }
+    void TearDown() override { debugMode.store(0); }
 
     // Dispatches the line from the slot; output is collected.
     int dispatch(const std::string& line) {
-        placeInSlot(line);
+        placeInSlot(*session, line);
         return dispatchPending();
     }
     int dispatchPending() {
         testing::internal::CaptureStdout();
-        int result = dispatchCommand();
+        int result = dispatchCommand(*session);
         output += testing::internal::GetCapturedStdout();
         return result;
     }
+    std::unique_ptr<UciSession> session = std::make_unique<UciSession>(RECORDING_CALLBACKS);
     std::string output;
 };
 
@@ -144,7 +141,7 @@ TEST_F(DispatcherTest, MatchesWholeCommandWordsInAnyCase) {
         EXPECT_EQ(dispatch(c.line), 1) << c.line;
         EXPECT_EQ(calls, c.calls) << c.line;
         EXPECT_EQ(output, c.output) << c.line;
-        EXPECT_EQ(commandSlot.pending.load(), 0) << c.line;
+        EXPECT_EQ(session->commandSlot.pending.load(), 0) << c.line;
     }
 }
 
@@ -152,7 +149,7 @@ TEST_F(DispatcherTest, QuitEndsThePollingAndKeepsTheSlot) {
     EXPECT_EQ(dispatch("Quit"), 0);
     EXPECT_EQ(calls, std::vector<std::string>{"quit"});
     EXPECT_EQ(output, "");
-    EXPECT_EQ(commandSlot.pending.load(), 1);
+    EXPECT_EQ(session->commandSlot.pending.load(), 1);
 }
 
 TEST_F(DispatcherTest, DebugArgumentSwitchesLoggingOnlyForOnAndOff) {
@@ -219,30 +216,18 @@ class EngineDispatchTest : public testing::Test {
   protected:
     void SetUp() override {
         initBoardTables();
-        registerEngineCallbacks();
-        prepareEngine();
-    }
-    void TearDown() override {
-        theEngine().table.release();
-        resetFlags();
-    }
-
-    static void resetFlags() {
         debugMode.store(0);
-        bestMoveOwed.store(0);
-        searchRunning.store(0);
-        commandSlot.pending.store(0);
-        theEngine().shared.inputClosed.store(0);
     }
-    static void prepareEngine() {
-        Engine& engine = theEngine();
-        engine.options = OptionValues{};
-        engine.options.hashMegabytes = 1;
-        handleIsReady();
-        engine.table.clear();
-        handlePosition("startpos");
-        resetFlags();
+    void TearDown() override { debugMode.store(0); }
+
+    // A fresh session for each case: nothing of the last one is left.
+    void prepareEngine() {
+        session = std::make_unique<UciSession>(engineHandlers());
+        session->engine.options.hashMegabytes = 1;
+        handleIsReady(*session);
+        handlePosition(*session, "startpos");
     }
+    std::unique_ptr<UciSession> session;
 };
 
 // The lines sent, each shown as its first word and a run of "info" lines as one "info": the
@@ -321,17 +306,17 @@ TEST_F(EngineDispatchTest, EveryGoIsAnsweredByExactlyOneBestMove) {
         prepareEngine();
         for (const GoStep& step : c.steps) {
             const std::string what = std::string(c.name) + ": " + step.line;
-            placeInSlot(step.line);
+            placeInSlot(*session, step.line);
             testing::internal::CaptureStdout();
-            const int goOn = dispatchCommand();
+            const int goOn = dispatchCommand(*session);
             const std::string sent = testing::internal::GetCapturedStdout();
             const bool quit = std::strcmp(step.line, "quit") == 0;
             EXPECT_EQ(goOn, quit ? 0 : 1) << what;
             EXPECT_EQ(summaryOf(sent), step.sent) << what << "\n" << sent;
-            EXPECT_EQ(bestMoveOwed.load(), step.owedAfter) << what;
-            EXPECT_EQ(searchRunning.load(), 0) << what;
+            EXPECT_EQ(session->bestMoveOwed.load(), step.owedAfter) << what;
+            EXPECT_EQ(session->searchRunning.load(), 0) << what;
             // "go" gives the slot back once its search has started; "quit" keeps it
-            EXPECT_EQ(commandSlot.pending.load(), quit ? 1 : 0) << what;
+            EXPECT_EQ(session->commandSlot.pending.load(), quit ? 1 : 0) << what;
         }
     }
 }
@@ -398,14 +383,14 @@ class InputFromText {
 // The engine's reader takes the text as its input on a thread of its own while this thread
 // dispatches as the UCI loop does, until the input has ended and every line handed over has
 // run. Returns what was sent.
-std::string runWithReader(const std::string& text) {
+std::string runWithReader(UciSession& session, const std::string& text) {
     InputFromText input(text);
-    const std::atomic<int>& inputClosed = theEngine().shared.inputClosed;
+    const std::atomic<int>& inputClosed = session.engine.shared.inputClosed;
     testing::internal::CaptureStdout();
-    std::thread reader([] { inputReaderThread(nullptr); });
-    while (dispatchCommand() != 0) {
-        if (inputClosed.load() == 1 && commandSlot.pending.load() == 0) break;
-        waitForCommandOrEnd(inputClosed);
+    std::thread reader([&session] { inputReaderThread(&session); });
+    while (dispatchCommand(session) != 0) {
+        if (inputClosed.load() == 1 && session.commandSlot.pending.load() == 0) break;
+        session.waitForCommandOrEnd();
     }
     reader.join();
     return testing::internal::GetCapturedStdout();
@@ -455,7 +440,7 @@ const std::vector<ReaderCase> readerCases = {
 TEST_F(EngineDispatchTest, LinesDuringASearchReachItThroughTheReader) {
     for (const ReaderCase& c : readerCases) {
         prepareEngine();
-        const std::string output = runWithReader(c.input);
+        const std::string output = runWithReader(*session, c.input);
         std::vector<std::string> sent;
         size_t answers = 0;
         for (const std::string& line : linesOf(output)) {
@@ -469,10 +454,10 @@ TEST_F(EngineDispatchTest, LinesDuringASearchReachItThroughTheReader) {
             }
         }
         EXPECT_EQ(sent, c.sent) << c.name << "\n" << output;
-        EXPECT_EQ(bestMoveOwed.load(), 0) << c.name;
-        EXPECT_EQ(searchRunning.load(), 0) << c.name;
-        EXPECT_EQ(commandSlot.pending.load(), 0) << c.name;
-        EXPECT_EQ(theEngine().position.pieceTotal, c.piecesAfter) << c.name;
+        EXPECT_EQ(session->bestMoveOwed.load(), 0) << c.name;
+        EXPECT_EQ(session->searchRunning.load(), 0) << c.name;
+        EXPECT_EQ(session->commandSlot.pending.load(), 0) << c.name;
+        EXPECT_EQ(session->engine.position.pieceTotal, c.piecesAfter) << c.name;
     }
 }
 

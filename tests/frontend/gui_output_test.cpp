@@ -25,7 +25,8 @@ TEST(SendToGui, LinesOfTwoThreadsNeverInterleave) {
         ready.fetch_add(1);
         while (ready.load() < 2) {} // both start together, so their lines overlap in time
         for (int i = 0; i < LINES; ++i)
-            sendToGui("%c %s", letter, std::string(static_cast<size_t>(1 + i * 7 % 200), letter).c_str());
+            sendToGui("%c %s", letter,
+                      std::string(static_cast<size_t>(1 + i * 7 % 200), letter).c_str());
     };
     testing::internal::CaptureStdout();
     std::thread reader(sender, 'r');

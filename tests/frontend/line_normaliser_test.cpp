@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/frontend_state.h"
+#include "frontend/gui_output.h"
+#include "support/text_utils.h"
 
 namespace {
 

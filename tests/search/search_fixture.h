@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <ostream>
@@ -94,7 +95,7 @@ constexpr std::chrono::seconds SEARCH_DEADLINE{300};
 // the watchdog had to. Reports nothing itself, so that it also serves other threads than the
 // test's.
 inline bool searchWithinDeadline(Search& main, HelperPool* helpers, const SearchLimits& limits,
-                                 void (*started)() = nullptr) {
+                                 const std::function<void()>& started = {}) {
     std::promise<void> finished;
     std::future<void> searchEnded = finished.get_future();
     std::atomic<bool> overran{false};

@@ -18,8 +18,6 @@
 #include "search/tablebase_files.h"
 #include "support/temporary_directory.h"
 
-#ifdef MORVEK_TABLEBASES
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,6 +76,7 @@ void writeBytes(const fs::path& file, const std::string& bytes) {
 // Loading
 
 TEST(TablebaseLoad, ReportsWhatItFoundAndWhatWasWrong) {
+    if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
     ScratchFolder scratch;
     const fs::path empty = scratch.path() / "empty";
     fs::create_directory(empty);
@@ -141,6 +140,7 @@ TEST(TablebaseLoad, ReportsWhatItFoundAndWhatWasWrong) {
 }
 
 TEST(TablebaseLoad, GoesOnWithTheValidTablesBesideBrokenOnes) {
+    if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
     ScratchFolder scratch;
     copyTable("KQvK.rtbw", scratch.path());
     writeBytes(scratch.path() / "KRvK.rtbw", std::string(150, 'x'));
@@ -153,6 +153,7 @@ TEST(TablebaseLoad, GoesOnWithTheValidTablesBesideBrokenOnes) {
 }
 
 TEST(TablebaseLoad, AnEmptyPathUnloadsAndALaterPathLoadsAgain) {
+    if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
     Tablebases tables;
     tables.load(TABLES);
     const Position krvk = positionOf("fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1");
@@ -180,6 +181,7 @@ class RootRanking : public testing::Test {
   protected:
     Tablebases tables;
     void SetUp() override {
+        if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
         initBoardTables();
         ASSERT_EQ(tables.load(TABLES), std::vector<std::string>{FOUND_ALL});
     }
@@ -317,6 +319,7 @@ class TablebaseGame : public testing::Test {
     HelperPool helpers{shared};
 
     void SetUp() override {
+        if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
         initBoardTables();
         table.resize(4);
         ASSERT_EQ(tables.load(TABLES), std::vector<std::string>{FOUND_ALL});
@@ -399,6 +402,7 @@ TEST_F(TablebaseGame, RankingHoldsADrawOfRookAgainstBishop) {
 // Threads
 
 TEST(TablebaseThreads, FourThreadsProbingAtOnceGetTheAnswersOfOne) {
+    if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
     initBoardTables();
     // Positions of every loaded ending, with none of their tables mapped yet when the threads
     // start: the first probes of each table race.
@@ -461,5 +465,3 @@ TEST(TablebaseThreads, FourThreadsProbingAtOnceGetTheAnswersOfOne) {
 }
 
 } // namespace
-
-#endif

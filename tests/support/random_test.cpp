@@ -6,20 +6,22 @@
 
 namespace {
 
-std::vector<int> draw(int seed, int count, int low, int high) {
-    randomSeed = seed;
+std::vector<int> draw(uint32_t seed, int count, int low, int high) {
+    SampleRandom random(seed);
     std::vector<int> values;
-    for (int i = 0; i < count; ++i) values.push_back(randomInRange(low, high));
+    for (int i = 0; i < count; ++i) values.push_back(random.randomInRange(low, high));
     return values;
 }
 
 TEST(RandomInRange, IsTheCStandardSampleGenerator) {
     // The published first values of the C standard's example generator for seed 1.
     EXPECT_EQ(draw(1, 5, 0, 32767), (std::vector<int>{16838, 5758, 10113, 17515, 31051}));
-    EXPECT_EQ(randomSeed, 0);
+    // and 1 is the seed it starts from unless told otherwise
+    SampleRandom unseeded;
+    EXPECT_EQ(unseeded.randomInRange(0, 32767), 16838);
 }
 
-TEST(RandomInRange, StoringTheSameSeedRepeatsTheSequence) {
+TEST(RandomInRange, TheSameSeedRepeatsTheSequence) {
     std::vector<int> first = draw(30073, 64, 0, 255);
     std::vector<int> again = draw(30073, 64, 0, 255);
     EXPECT_EQ(first, again);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,8 @@
 #include "board/position_setup.h"
 #include "frontend/command_handlers.h"
 #include "frontend/dispatcher.h"
-#include "frontend/engine.h"
-#include "frontend/engine_main.h"
-#include "frontend/frontend_state.h"
 #include "frontend/line_normaliser.h"
+#include "frontend/uci_session.h"
 #include "support/log_book.h"
 #include "support/text_utils.h"
 
@@ -63,13 +62,12 @@ bool hasLegalMove(const Position& pos) {
 
 // "bestmove X [ponder Y]": sent before anything changes the game position, so X must be legal
 // in it, and Y legal after X.
-void checkBestMove(const char* line) {
+void checkBestMove(const Position& position, const char* line) {
     if (--unansweredSearches < 0) fail("bestmove without a search", line);
     char best[16] = {};
     char ponder[16] = {};
     const int fields = std::sscanf(line, "bestmove %15s ponder %15s", best, ponder);
     if (fields < 1) fail("malformed bestmove", line);
-    const Position& position = theEngine().position;
     if (std::strcmp(best, "0000") == 0) {
         if (hasLegalMove(position)) fail("bestmove 0000 with legal moves", line);
         return;
@@ -123,38 +121,39 @@ void checkSentLines(const char* when) {
 
 // The engine's answer, checked as it is sent: what was sent before it belongs to the command
 // or the search, and exactly one "bestmove" must follow, as the last line.
-void answerAndCheck(int kind) {
+void answerAndCheck(UciSession& session, int kind) {
     checkSentLines("before an answer");
-    handleBestMove(kind);
+    handleBestMove(session, kind);
     const std::vector<std::string> lines = takeSentLines();
     if (lines.empty() || std::strncmp(lines.back().c_str(), "bestmove", 8) != 0)
         fail("an answer without its bestmove", "");
     for (size_t i = 0; i + 1 < lines.size(); ++i)
         if (std::strncmp(lines[i].c_str(), "bestmove", 8) == 0)
             fail("an answer with two bestmove lines", lines[i].c_str());
-    checkBestMove(lines.back().c_str());
+    checkBestMove(session.engine.position, lines.back().c_str());
 }
 
-void resetEngine() {
-    Engine& engine = theEngine();
-    engine.position.clear();
-    handlePosition("startpos");
+// A fresh session for every input, so that runs are reproducible: the engine's handlers, with
+// each answer checked as it is sent.
+std::unique_ptr<UciSession> newSession() {
+    EngineCallbacks callbacks = engineHandlers();
+    callbacks.onBestMove = answerAndCheck;
+    auto session = std::make_unique<UciSession>(callbacks);
+    Engine& engine = session->engine;
+    handlePosition(*session, "startpos");
     engine.search->pos = engine.position; // checked after every line, as the game position
-    engine.options = OptionValues{};
     engine.options.hashMegabytes = 1;
     engine.table.resize(engine.options.hashMegabytes);
-    engine.table.clear(); // a table kept from the last input would make runs irreproducible
-    bestMoveOwed.store(0);
-    searchRunning.store(0);
     debugMode.store(0);
-    commandSlot.pending.store(0);
     unansweredSearches = 0;
     sentSoFar.clear();
+    return session;
 }
 
 // As the reader hands a line over: the first blank ends the word, the rest is the argument.
 // A "go" gets the node limit in front of its argument.
-void placeInSlot(const std::string& line) {
+void placeInSlot(UciSession& session, const std::string& line) {
+    CommandSlot& commandSlot = session.commandSlot;
     const size_t blank = line.find(' ');
     const size_t wordLength = blank == std::string::npos ? line.size() : blank;
     const size_t argumentStart = blank == std::string::npos ? line.size() : blank + 1;
@@ -182,12 +181,12 @@ void checkPosition(const Position& pos, const char* which, const std::string& li
         fail((which + std::string(": stackTop is not at the root slot")).c_str(), line.c_str());
 }
 
-void checkAfterCommand(const std::string& line) {
+void checkAfterCommand(UciSession& session, const std::string& line) {
     checkSentLines(line.c_str());
-    Engine& engine = theEngine();
+    Engine& engine = session.engine;
     checkPosition(engine.position, "game position", line);
     checkPosition(engine.search->pos, "searched position", line);
-    if (unansweredSearches != bestMoveOwed.load())
+    if (unansweredSearches != session.bestMoveOwed.load())
         fail("searches and bestmove lines do not pair up", line.c_str());
     OptionValues& options = engine.options;
     if (options.hashMegabytes > HASH_CAP_MEGABYTES) options.hashMegabytes = HASH_CAP_MEGABYTES;
@@ -217,8 +216,6 @@ void openLogAside() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     initBoardTables();
-    registerEngineCallbacks();
-    engineCallbacks.onBestMove = answerAndCheck;
     echoLines = std::getenv("MORVEK_FUZZ_ECHO") != nullptr;
     openLogAside();
     // Read back after every line, and kept out of the fuzzer's own log.
@@ -230,20 +227,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    resetEngine();
+    const std::unique_ptr<UciSession> session = newSession();
     LineNormaliser normaliser;
     normaliser.feed(reinterpret_cast<const char*>(data), size);
     normaliser.finish();
     std::string line;
     while (normaliser.takeLine(line)) {
-        placeInSlot(line);
-        const int goOn = dispatchCommand();
-        checkAfterCommand(line);
+        placeInSlot(*session, line);
+        const int goOn = dispatchCommand(*session);
+        checkAfterCommand(*session, line);
         if (goOn == 0) return 0;
     }
     // The end of input without "quit": the UCI loop answers a search still owed, then quits.
-    if (bestMoveOwed.exchange(0) == 1) engineCallbacks.onBestMove(0);
-    engineCallbacks.onQuit();
+    if (session->bestMoveOwed.exchange(0) == 1) session->callbacks.onBestMove(*session, 0);
+    session->callbacks.onQuit(*session);
     checkSentLines("the end of input");
     if (unansweredSearches != 0) fail("a search left unanswered at the end of input", "");
     return 0;

@@ -10,7 +10,3 @@
 // The listing's lines: "key <16 hex digits>", then one line per legal book move, heaviest first
 // (book order among equals), "<move> weight <w> share <p>%", or "no book moves" for none.
 std::vector<std::string> bookListing(const OpeningBook& book, const Position& pos);
-
-// Prints the listing; exit code 0, 1 when the book cannot be loaded, 2 for bad arguments.
-// The tables must have been built.
-int runBookCommand(int argc, char** argv);

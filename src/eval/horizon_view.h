@@ -1,4 +1,4 @@
-// "morvek eval [POSITION...]": how the search's horizon sees a position.
+// How the search's horizon sees a position: what "morvek eval" shows.
 #pragma once
 
 #include <cstddef>
@@ -22,5 +22,3 @@ void viewFromHorizon(const Position& pos, HorizonView& view);
 // The command's last line, "eval static <S> material <M> positional <P> ending <E|none> draw
 // <0|1>".
 void formatEvalLine(const HorizonView& view, char* buffer, size_t size);
-
-int runEvalCommand(int argc, char** argv);

@@ -1,4 +1,4 @@
-#include "book/book_command.h"
+#include "book/book_listing.h"
 
 #include <gtest/gtest.h>
 

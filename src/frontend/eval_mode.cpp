@@ -1,36 +1,11 @@
-#include "eval/eval_command.h"
+#include "frontend/eval_mode.h"
 
 #include <cstdio>
 #include <string>
 
-#include "board/hash_keys.h"
-#include "board/make_move.h"
 #include "board/position_setup.h"
-#include "eval/endgame_draws.h"
-#include "eval/endgame_scores.h"
-
-void viewFromHorizon(const Position& pos, HorizonView& view) {
-    const Colour us = pos.sideToMove;
-    view.material = 0;
-    for (PieceCode p = QUEEN; p <= PAWN; ++p)
-        view.material += PieceValue[p] * (pos.pieceCount[us][p] - pos.pieceCount[us ^ 1][p]);
-
-    view.positional = evaluatePositionDetailed(pos, view.breakdown);
-    int ending = 0;
-    view.hasEnding = scoreKnownEnding(pos, ending);
-    view.ending = view.hasEnding ? ending : 0;
-    view.draw = isRecognizedDraw(pos);
-
-    view.staticScore =
-        clampStaticScore(view.hasEnding ? view.ending : view.material + view.positional);
-}
-
-void formatEvalLine(const HorizonView& view, char* buffer, size_t size) {
-    char ending[16] = "none";
-    if (view.hasEnding) std::snprintf(ending, sizeof ending, "%d", view.ending);
-    std::snprintf(buffer, size, "eval static %d material %d positional %d ending %s draw %d",
-                  view.staticScore, view.material, view.positional, ending, view.draw);
-}
+#include "eval/horizon_view.h"
+#include "frontend/mode_arguments.h"
 
 int runEvalCommand(int argc, char** argv) {
     const std::string text = positionArgumentText(argc, argv, 2);
