@@ -243,6 +243,7 @@ async function main() {
             }
             assert(s.moves.length >= 30,
                    `the games ended after ${s.moves.length} plies: ${s.status}`);
+            await sleep(400); // past the board's animations
             await page.screenshot({path : path.join(shots, 'play.png')});
         });
 
@@ -288,6 +289,7 @@ async function main() {
                 await page.click('#forward');
                 const later = await verify('two plies on');
                 assert(later.fen !== start.fen, 'the shown position did not change');
+                await sleep(400); // past the board's animations
                 await page.screenshot({path : path.join(shots, 'analysis.png')});
                 await setValue(page, '#analyse', false);
             });
@@ -339,6 +341,7 @@ async function main() {
                    'exported PGN lacks an [%eval] per move');
             assert(/7\. Nc3\s+\{ \[%eval [^\]]+\] \}\s+Nxe4/.test(out),
                    'exported moves are not the loaded ones');
+            await sleep(400); // past the board's animations
             await page.screenshot({path : path.join(shots, 'graph.png'), fullPage : true});
         });
 
@@ -447,6 +450,7 @@ async function main() {
                 }));
             assert(fit.width <= 375 && fit.board <= 375,
                    `page ${fit.width} px wide, board to ${fit.board} px`);
+            await sleep(400); // past the board's animations
             await phone.screenshot({path : path.join(shots, 'phone.png'), fullPage : true});
             await context.close();
         });
