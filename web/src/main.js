@@ -8,7 +8,8 @@ import {chess960Start, STANDARD_START} from './position.js';
 import {loadEngine} from './uci_engine.js';
 
 const $ = (id) => document.getElementById(id);
-const config = await fetch('config.json').then((r) => r.json()).catch(() => ({}));
+// What the build put beside the page (a book, say); fetched while the engine starts.
+const config = fetch('config.json').then((r) => r.json()).catch(() => ({}));
 
 const state = {
     game : new Game(),
@@ -543,8 +544,15 @@ async function startEngine() {
     try {
         const engine = await loadEngine(new URL('engine/', location.href), hardware);
         state.engine = engine;
+        // The dialogue, without the search's progress lines about the move it is on; when it
+        // grows long the oldest info line goes first, so that commands and answers stay.
         engine.onLine((line) => {
-            if (log.childNodes.length > 400) log.firstChild.remove();
+            if (/^info .*\bcurrmove\b/.test(line)) return;
+            if (log.childNodes.length >= 1000) {
+                const info =
+                    [...log.childNodes ].find((n) => n.data.startsWith('info ')) || log.firstChild;
+                info.remove();
+            }
             log.append(line + '\n');
         });
         state.readyMs = performance.now(); // since the page was opened
@@ -563,8 +571,9 @@ async function startEngine() {
             $('strength').value = $('strength').max;
         }
         renderStrength();
-        if (config.book && engine.raw.writeFile) {
-            const bytes = new Uint8Array(await (await fetch(config.book)).arrayBuffer());
+        const {book} = await config;
+        if (book && engine.raw.writeFile) {
+            const bytes = new Uint8Array(await (await fetch(book)).arrayBuffer());
             await engine.raw.writeFile('/book.bin', bytes);
             engine.setOption('BookFile', '/book.bin');
             state.book = true;
@@ -587,8 +596,10 @@ async function startEngine() {
 
 bind();
 render();
-startEngine();
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(
-        (e) => console.warn('No offline copy:', e.message));
-}
+// The offline copy is fetched once the engine has started, so as not to hold up its start.
+startEngine().finally(() => {
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+        navigator.serviceWorker.register('sw.js').catch(
+            (e) => console.warn('No offline copy:', e.message));
+    }
+});

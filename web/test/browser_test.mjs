@@ -159,6 +159,7 @@ async function playGame(page, {plies, fen}) {
     await tab(page, 'play');
     await setValue(page, '#colour', 'w');
     await setValue(page, '#time-mode', 'movetime');
+    await setValue(page, '#chess960', false);
     await setValue(page, '#movetime', '0.1');
     await page.click('#new-game');
     await waitUntil('the new game', async () => (await readState(page)).moves.length === 0);
@@ -484,6 +485,7 @@ async function main() {
             async () => {
                 await tab(page, 'play');
                 await setValue(page, '#time-mode', 'clock');
+                await setValue(page, '#chess960', false);
                 await setValue(page, '#clock-minutes', '0.5');
                 await setValue(page, '#clock-increment', '1');
                 await setValue(page, '#colour', 'w');
