@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the web page against the engine's WebAssembly build and tests it: the page's rules and
-# its server under Node, then the page in Debian's headless Chromium, which writes screenshots
-# to build/web-test. Settings: MORVEK_WASM_DIR (default build/wasm, built by the wasm preset when
-# it is missing), MORVEK_WEB_OUT (default build/web), MORVEK_BOOK (a Polyglot book for the
-# page; default Debian's gnuchess book where it is installed), MORVEK_CHROMIUM.
+# Builds the web page against the engine's WebAssembly build and tests it: the page's rules, its
+# server and its UCI client (with the engine) under Node, then the page in Debian's headless
+# Chromium, which writes screenshots to build/web-test. Settings: MORVEK_WASM_DIR (default
+# build/wasm, built by the wasm preset when it is missing), MORVEK_WEB_OUT (default build/web),
+# MORVEK_BOOK (a Polyglot book for the page; default Debian's gnuchess book where it is
+# installed), MORVEK_CHROMIUM.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export MORVEK_WASM_DIR="${MORVEK_WASM_DIR:-$PWD/build/wasm}"
@@ -15,6 +16,6 @@ if [[ ! -f $MORVEK_WASM_DIR/morvek.mjs && $MORVEK_WASM_DIR == "$PWD/build/wasm" 
 fi
 cd web
 npm ci --no-audit --no-fund
-npm test
 npm run build
+npm test
 npm run test:browser
