@@ -187,15 +187,13 @@ template <bool Keyed> static void captures(const Position& pos, MoveList& list) 
 }
 
 void generateEnPassant(const Position& pos, MoveList& list) {
-    Move m = (pos.stackTop - 1)->move;
-    if (movedPiece(m) != PAWN) return;
-    Square from = moveFrom(m);
-    Square to = moveTo(m);
-    if (from - to != 32 && to - from != 32) return;
-    Colour s = pos.sideToMove;
+    const Move m = (pos.stackTop - 1)->move;
+    if (!isDoublePush(m)) return;
+    const Square to = moveTo(m);
+    const Colour s = pos.sideToMove;
     for (Square x : {to - 1, to + 1})
         if (onBoard(x) && holds(pos, x, PAWN, s))
-            appendMove(moveWord(x, (from + to) / 2, PAWN) | MOVE_EN_PASSANT, list);
+            appendMove(moveWord(x, doublePushPassedSquare(m), PAWN) | MOVE_EN_PASSANT, list);
 }
 
 // RayTargets.square[k][i]: the squares a slider on dense square i passes going
@@ -347,8 +345,7 @@ void generateCastling(const Position& pos, MoveList& list) {
 }
 
 int hasNeverMoved(const Position& pos, Square q, PieceCode piece, Colour colour) {
-    if (!holds(pos, q, piece, colour)) return 0;
-    return untouchedSince(pos.stackTop - 1, q) ? 1 : 0;
+    return standsUntouched(pos, q, piece, colour, pos.stackTop - 1) ? 1 : 0;
 }
 
 void generatePseudoLegalMoves(const Position& pos, MoveList& list) {

@@ -100,6 +100,20 @@ constexpr PieceCode movedPiece(Move m) {
 constexpr PieceCode capturedPiece(Move m) {
     return static_cast<PieceCode>((m >> 17) & 7);
 }
+// A move after which no earlier position can recur and the fifty-move count starts again: a
+// capture, a promotion or a pawn move.
+constexpr bool isZeroingMove(Move m) {
+    return (m & MOVE_TACTICAL_BITS) != 0 || movedPiece(m) == PAWN;
+}
+// A pawn's two-square push; false for NULL_MOVE and NO_MOVE, whose piece code is 0.
+constexpr bool isDoublePush(Move m) {
+    return movedPiece(m) == PAWN &&
+           (moveFrom(m) - moveTo(m) == 32 || moveTo(m) - moveFrom(m) == 32);
+}
+// The square a double push passed over, where an en passant capture lands.
+constexpr Square doublePushPassedSquare(Move m) {
+    return (moveFrom(m) + moveTo(m)) / 2;
+}
 // The castling rook's home square and destination, for a castling word.
 constexpr Square castlingRookFrom(Move m) {
     const Square corner = (m & MOVE_CASTLE_SHORT) ? moveTo(m) + 1 : moveTo(m) - 2;

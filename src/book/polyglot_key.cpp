@@ -1,6 +1,8 @@
 #include "book/polyglot_key.h"
 
-#include "board/move_generation.h"
+#include <initializer_list>
+
+#include "board/castling_rights.h"
 #include "book/polyglot_random.h"
 
 namespace {
@@ -8,19 +10,6 @@ namespace {
 // Polyglot's kind of piece without its colour bit, by piece code: pawn 0, knight 1, bishop 2,
 // rook 3, queen 4, king 5.
 constexpr int KindOfPiece[8] = {0, 5, 4, 3, 2, 1, 0, 0};
-
-struct CastlingRight {
-    int right;
-    Colour colour;
-    Square king;
-    Square rook;
-};
-
-// In the order of the format's castling entries.
-constexpr CastlingRight CastlingRights[4] = {{CASTLE_WHITE_SHORT, WHITE, 4, 7},
-                                             {CASTLE_WHITE_LONG, WHITE, 4, 0},
-                                             {CASTLE_BLACK_SHORT, BLACK, 116, 119},
-                                             {CASTLE_BLACK_LONG, BLACK, 116, 112}};
 
 uint64_t pieceKeys(const Position& pos) {
     uint64_t key = 0;
@@ -33,14 +22,12 @@ uint64_t pieceKeys(const Position& pos) {
     return key;
 }
 
+// The format's castling entries come in the order of the rights' bits.
 uint64_t castlingKeys(const Position& pos) {
+    const int held = castlingRightsHeld(pos, pos.stackTop - 1);
     uint64_t key = 0;
-    for (int i = 0; i < 4; ++i) {
-        const CastlingRight& r = CastlingRights[i];
-        if ((pos.castleGranted & r.right) != 0 && hasNeverMoved(pos, r.king, KING, r.colour) &&
-            hasNeverMoved(pos, r.rook, ROOK, r.colour))
-            key ^= POLYGLOT_RANDOM[POLYGLOT_CASTLE_OFFSET + i];
-    }
+    for (int i = 0; i < 4; ++i)
+        if (held & (1 << i)) key ^= POLYGLOT_RANDOM[POLYGLOT_CASTLE_OFFSET + i];
     return key;
 }
 
@@ -48,10 +35,8 @@ uint64_t castlingKeys(const Position& pos) {
 // pawn beside it. Whether that capture would be legal does not matter to the format.
 uint64_t enPassantKey(const Position& pos) {
     const Move last = (pos.stackTop - 1)->move;
-    if ((last & (NO_MOVE | NULL_MOVE | MOVE_PROMOTION)) != 0 || movedPiece(last) != PAWN) return 0;
-    const Square from = moveFrom(last);
+    if (!isDoublePush(last)) return 0;
     const Square to = moveTo(last);
-    if (to - from != 32 && from - to != 32) return 0;
     for (const Square beside : {to - 1, to + 1}) {
         if (!onBoard(beside)) continue;
         const BoardCell cell = pos.board[beside];

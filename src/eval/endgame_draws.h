@@ -17,12 +17,15 @@ int kingDistance(Square x, Square y);
 // 1 when the side to move is the weaker one.
 int defenderToMove(const Position& pos, Colour strong);
 
+// The most pieces (kings included) of a draw the recognizers know.
+constexpr int RECOGNISED_DRAW_PIECES = 4;
+
 // The recognizers' work for four pieces or fewer; isRecognizedDraw without its first test.
 int recognizeFewPieceDraw(const Position& pos);
 // 1 when the position after a move is a draw the search need not look into. Called at every
 // node, so the test that rules almost every position out is kept inline.
 inline int isRecognizedDraw(const Position& pos) {
-    return pos.pieceTotal > 4 ? 0 : recognizeFewPieceDraw(pos);
+    return pos.pieceTotal > RECOGNISED_DRAW_PIECES ? 0 : recognizeFewPieceDraw(pos);
 }
 // The rules work on a list in the strong colour's frame; each returns 1 for a draw.
 int drawKPK(const PieceSquares& list, int defenderMoves);

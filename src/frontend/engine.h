@@ -18,7 +18,8 @@
 
 struct Engine {
     TransTable table;
-    Tablebases tablebases;
+    // The process's one set of tables, which every engine in the process shares.
+    Tablebases& tablebases = Tablebases::ofProcess();
     // The flags in it are the reader thread's way into a running search.
     SearchShared shared{table, &tablebases};
     std::unique_ptr<Search> search = std::make_unique<Search>(shared);

@@ -13,105 +13,28 @@
 namespace {
 
 constexpr int ASPIRATION = 128;
+// The first iterations search every root move with the full window, and the root moves are
+// sorted by their scores after each of them; the easy move is judged on them too.
+constexpr int EARLY_ITERATIONS = 3;
 // A lead of at least this much after an early iteration makes the best move an easy one.
 constexpr int EASY_LEAD = 383;
-// Searches the move in the root slot with the window; 0 once a stop was requested, and the
+// The iteration from which a timed search may end before its time: once a single root move is
+// not lost, or, by the clock, on an easy move.
+constexpr int FIRST_JUDGED_ITERATION = 3;
+
+// How an iteration ended: stopped (its result not to be used), complete, or given up by a
+// helper because another thread has completed it meanwhile.
+enum class Iteration { Stopped, Complete, Abandoned };
+
+// Searches the move in the root slot with the window; false once a stop was requested, and the
 // interrupted result is then not to be used.
-int searchRootMove(Search& s, int alpha, int beta) {
+bool searchRootMove(Search& s, int alpha, int beta) {
     SearchFrame& root = s.frames[0];
     root.best = -MATE_SCORE;
     root.alpha = static_cast<int16_t>(alpha);
     root.beta = static_cast<int16_t>(beta);
     tryMove(s, root);
-    return s.stopIsRequested() ? 0 : 1;
-}
-
-// Moves entry index to the front, the entries before it one place back in their order.
-void rotateToFront(Search& s, int index) {
-    RootMove* rootMoves = s.rootMoves;
-    const RootMove entry = rootMoves[index];
-    std::copy_backward(rootMoves, rootMoves + index, rootMoves + index + 1);
-    rootMoves[0] = entry;
-}
-
-void showReportedRoot(Search& s, RootMove* entry) {
-    s.reportedRoot = entry;
-    publishBestMove(s);
-}
-
-// How an iteration ended: stopped (its result not to be used), complete, or given up by a
-// helper because another thread has completed it meanwhile.
-constexpr int ITERATION_STOPPED = 0;
-constexpr int ITERATION_COMPLETE = 1;
-constexpr int ITERATION_ABANDONED = 2;
-
-// One iteration over the root list.
-int searchIteration(Search& s) {
-    RootMove* rootMoves = s.rootMoves;
-    const int iterationDepth = s.iterationDepth;
-    s.frames[0].depth = static_cast<int16_t>(iterationDepth);
-    int alpha = rootMoves[0].score - ASPIRATION;
-    int beta = rootMoves[0].score + ASPIRATION;
-    reportIteration(s, ScoreBound::Exact);
-
-    for (int i = 0; i < s.rootMoveCount; ++i) {
-        RootMove& entry = rootMoves[i];
-        if (entry.score < -MATE_BOUND) continue; // lost by force
-        // A helper goes on to a deeper iteration once another thread has completed this one;
-        // between root moves no node is left half searched.
-        if (s.isHelper && i > 0 &&
-            s.shared.deepestCompletedDepth.load(std::memory_order_relaxed) >= iterationDepth)
-            return ITERATION_ABANDONED;
-
-        s.pos.stackTop->move = entry.move;
-        s.frames[0].parentLine = entry.line;
-        if (s.sink != nullptr && !s.isHelper) s.sink->currentMove({entry.move, i + 1});
-        if (iterationDepth <= 3) {
-            alpha = -INFINITE_SCORE;
-            beta = INFINITE_SCORE;
-        }
-
-        if (i == 0) {
-            for (;;) {
-                if (!searchRootMove(s, alpha, beta)) return ITERATION_STOPPED;
-                entry.score = s.frames[0].best;
-                if (entry.score <= alpha) {
-                    reportIteration(s, ScoreBound::Upper);
-                    s.easyMove = 0;
-                    alpha = -INFINITE_SCORE;
-                } else if (entry.score >= beta) {
-                    reportIteration(s, ScoreBound::Lower);
-                    beta = INFINITE_SCORE;
-                } else {
-                    reportIteration(s, ScoreBound::Exact);
-                    alpha = entry.score;
-                    beta = std::min(beta, entry.score + ASPIRATION);
-                    break;
-                }
-            }
-            continue;
-        }
-
-        if (!searchRootMove(s, alpha, beta)) return ITERATION_STOPPED;
-        entry.score = s.frames[0].best;
-        if (entry.score >= beta) {
-            // a later move fails high: show it while its re-search runs
-            showReportedRoot(s, &entry);
-            reportIteration(s, ScoreBound::Lower);
-            s.easyMove = 0;
-            if (!searchRootMove(s, alpha, INFINITE_SCORE)) return ITERATION_STOPPED;
-            entry.score = s.frames[0].best;
-            showReportedRoot(s, &rootMoves[0]);
-            if (entry.score <= alpha) reportIteration(s, ScoreBound::Exact);
-        }
-        if (entry.score > rootMoves[0].score) {
-            alpha = entry.score;
-            if (beta <= entry.score) beta = entry.score + 1;
-            rotateToFront(s, i);
-            reportIteration(s, ScoreBound::Exact);
-        }
-    }
-    return ITERATION_COMPLETE;
+    return !s.stopIsRequested();
 }
 
 // Moves entry index to slot first, the entries between one place back in their order.
@@ -120,71 +43,129 @@ void rotateToSlot(Search& s, int first, int index) {
     std::rotate(rootMoves + first, rootMoves + index, rootMoves + index + 1);
 }
 
+void showReportedRoot(Search& s, RootMove* entry) {
+    s.reportedRoot = entry;
+    publishBestMove(s);
+}
+
+// What the search of one root slot tells on the way: a single line reports every step as an
+// iteration line, several lines report only once complete; the answer follows slot 0.
+struct SlotSearch {
+    int first;    // the slot filled; the moves before it are placed already
+    bool reports; // each step is an iteration line
+    bool follows; // the answer is the move in this slot
+};
+
+// A step that may change the answer: reported as an iteration line with the bound, or, where
+// the slot reports nothing, published once its score is exact.
+void announce(Search& s, const SlotSearch& slot, ScoreBound bound) {
+    if (slot.reports)
+        reportIteration(s, bound);
+    else if (slot.follows && bound == ScoreBound::Exact)
+        publishBestMove(s);
+}
+
+// The first move of the slot, searched until its score falls inside the window: a fail low
+// opens the window downwards, a fail high upwards. The window ends around the score.
+bool searchWithinAspiration(Search& s, const SlotSearch& slot, RootMove& entry, int& alpha,
+                            int& beta) {
+    for (;;) {
+        if (!searchRootMove(s, alpha, beta)) return false;
+        entry.score = s.frames[0].best;
+        if (entry.score <= alpha) {
+            announce(s, slot, ScoreBound::Upper);
+            if (slot.follows) s.easyMove = 0;
+            alpha = -INFINITE_SCORE;
+        } else if (entry.score >= beta) {
+            announce(s, slot, ScoreBound::Lower);
+            beta = INFINITE_SCORE;
+        } else {
+            announce(s, slot, ScoreBound::Exact);
+            alpha = entry.score;
+            beta = std::min(beta, entry.score + ASPIRATION);
+            return true;
+        }
+    }
+}
+
+// A later move of the slot, searched with the window; one that fails high is searched again
+// with the window open upwards, and while that runs the answer is the new move.
+bool searchLaterMove(Search& s, const SlotSearch& slot, RootMove& entry, int alpha, int beta) {
+    if (!searchRootMove(s, alpha, beta)) return false;
+    entry.score = s.frames[0].best;
+    if (entry.score < beta) return true;
+    if (slot.follows) showReportedRoot(s, &entry);
+    announce(s, slot, ScoreBound::Lower);
+    if (slot.follows) s.easyMove = 0;
+    if (!searchRootMove(s, alpha, INFINITE_SCORE)) return false;
+    entry.score = s.frames[0].best;
+    if (slot.follows) showReportedRoot(s, &s.rootMoves[slot.first]);
+    if (entry.score <= alpha && slot.reports) reportIteration(s, ScoreBound::Exact);
+    return true;
+}
+
+// Searches the root moves from the slot on, those not placed yet, with a window around
+// previous, the slot's score of the last iteration, and ends with the best of them in the slot.
+Iteration searchSlot(Search& s, const SlotSearch& slot, int previous) {
+    RootMove* rootMoves = s.rootMoves;
+    const int iterationDepth = s.iterationDepth;
+    int alpha = previous - ASPIRATION;
+    int beta = previous + ASPIRATION;
+    for (int i = slot.first; i < s.rootMoveCount; ++i) {
+        RootMove& entry = rootMoves[i];
+        if (entry.score < -MATE_BOUND) continue; // lost by force
+        // A helper goes on to a deeper iteration once another thread has completed this one;
+        // between root moves no node is left half searched.
+        if (s.isHelper && i > slot.first &&
+            s.shared.deepestCompletedDepth.load(std::memory_order_relaxed) >= iterationDepth)
+            return Iteration::Abandoned;
+
+        s.pos.stackTop->move = entry.move;
+        s.frames[0].parentLine = entry.line;
+        if (s.sink != nullptr && !s.isHelper) s.sink->currentMove({entry.move, i + 1});
+        if (iterationDepth <= EARLY_ITERATIONS) {
+            alpha = -INFINITE_SCORE;
+            beta = INFINITE_SCORE;
+        }
+
+        if (i == slot.first) {
+            if (!searchWithinAspiration(s, slot, entry, alpha, beta)) return Iteration::Stopped;
+            continue;
+        }
+        if (!searchLaterMove(s, slot, entry, alpha, beta)) return Iteration::Stopped;
+        if (entry.score > rootMoves[slot.first].score) {
+            alpha = entry.score;
+            if (beta <= entry.score) beta = entry.score + 1;
+            rotateToSlot(s, slot.first, i);
+            announce(s, slot, ScoreBound::Exact);
+        }
+    }
+    return Iteration::Complete;
+}
+
+// One iteration over the root list, for the best move alone.
+Iteration searchIteration(Search& s) {
+    s.frames[0].depth = static_cast<int16_t>(s.iterationDepth);
+    reportIteration(s, ScoreBound::Exact);
+    return searchSlot(s, {0, true, true}, s.rootMoves[0].score);
+}
+
 // One iteration that finds the best lineCount root moves one after another: line p searches
 // the moves from slot p on, those not chosen yet, around its own score of the last iteration,
 // and ends with the best of them in slot p. Reports nothing on the way: a line is only shown
 // complete. Line 1 is searched as a single line is, and the answer follows it the same way.
-int searchLinesIteration(Search& s, int lineCount) {
-    RootMove* rootMoves = s.rootMoves;
-    const int iterationDepth = s.iterationDepth;
-    s.frames[0].depth = static_cast<int16_t>(iterationDepth);
+Iteration searchLinesIteration(Search& s, int lineCount) {
+    s.frames[0].depth = static_cast<int16_t>(s.iterationDepth);
     for (int p = 0; p < lineCount; ++p) {
         const int previous =
-            p < s.completedLineCount ? s.completedLines[p].score : rootMoves[p].score;
-        int alpha = previous - ASPIRATION;
-        int beta = previous + ASPIRATION;
-        for (int i = p; i < s.rootMoveCount; ++i) {
-            RootMove& entry = rootMoves[i];
-            if (entry.score < -MATE_BOUND) continue; // lost by force
-            s.pos.stackTop->move = entry.move;
-            s.frames[0].parentLine = entry.line;
-            if (s.sink != nullptr) s.sink->currentMove({entry.move, i + 1});
-            if (iterationDepth <= 3) {
-                alpha = -INFINITE_SCORE;
-                beta = INFINITE_SCORE;
-            }
-
-            if (i == p) {
-                for (;;) {
-                    if (!searchRootMove(s, alpha, beta)) return ITERATION_STOPPED;
-                    entry.score = s.frames[0].best;
-                    if (entry.score <= alpha) {
-                        if (p == 0) s.easyMove = 0;
-                        alpha = -INFINITE_SCORE;
-                    } else if (entry.score >= beta) {
-                        beta = INFINITE_SCORE;
-                    } else {
-                        alpha = entry.score;
-                        beta = std::min(beta, entry.score + ASPIRATION);
-                        break;
-                    }
-                }
-                if (p == 0) publishBestMove(s);
-                continue;
-            }
-
-            if (!searchRootMove(s, alpha, beta)) return ITERATION_STOPPED;
-            entry.score = s.frames[0].best;
-            if (entry.score >= beta) {
-                // while line 1's new best is re-searched, a stop answers with it
-                if (p == 0) showReportedRoot(s, &entry);
-                if (p == 0) s.easyMove = 0;
-                if (!searchRootMove(s, alpha, INFINITE_SCORE)) return ITERATION_STOPPED;
-                entry.score = s.frames[0].best;
-                if (p == 0) showReportedRoot(s, &rootMoves[0]);
-            }
-            if (entry.score > rootMoves[p].score) {
-                alpha = entry.score;
-                if (beta <= entry.score) beta = entry.score + 1;
-                rotateToSlot(s, p, i);
-                if (p == 0) publishBestMove(s);
-            }
-        }
+            p < s.completedLineCount ? s.completedLines[p].score : s.rootMoves[p].score;
+        const Iteration outcome = searchSlot(s, {p, false, p == 0}, previous);
+        if (outcome != Iteration::Complete) return outcome;
     }
     // A later line may score above an earlier one where the search is unsteady: best first.
     sortRootMoves(s, 0, lineCount - 1);
     reportCompletedLines(s, lineCount);
-    return ITERATION_COMPLETE;
+    return Iteration::Complete;
 }
 
 } // namespace
@@ -203,7 +184,7 @@ int stopAfterIteration(const Search& s) {
     const uint32_t elapsed = searchElapsedMs(s.shared);
     const int64_t limit = limits.timeLimitMs;
     if (byClock && elapsed > static_cast<uint32_t>(2 * limit / 3)) return 1;
-    if (s.iterationDepth <= 2) return 0;
+    if (s.iterationDepth < FIRST_JUDGED_ITERATION) return 0;
     int alive = 0;
     for (int i = 0; i < s.rootMoveCount; ++i)
         if (s.rootMoves[i].score > -MATE_BOUND) ++alive;
@@ -272,17 +253,18 @@ int deepen(Search& s, int firstDepth, bool decides) {
     while (s.iterationDepth <= MAX_PLY) {
         s.selDepth = s.iterationDepth;
         const int wanted = s.wantedLines();
-        const int outcome = wanted > 1 ? searchLinesIteration(s, std::min(wanted, s.rootMoveCount))
-                                       : searchIteration(s);
-        if (outcome == ITERATION_STOPPED) break;
-        if (outcome == ITERATION_COMPLETE) {
+        const Iteration outcome = wanted > 1
+                                      ? searchLinesIteration(s, std::min(wanted, s.rootMoveCount))
+                                      : searchIteration(s);
+        if (outcome == Iteration::Stopped) break;
+        if (outcome == Iteration::Complete) {
             completed = s.iterationDepth;
             shared.raiseCompletedDepth(s.iterationDepth);
             if (!decides) offerHelperResult(s);
             if (decides && shared.limits.choice.lines > 1) pickRootLine(s);
         }
         if (s.stopIsRequested()) break;
-        if (s.iterationDepth <= 3) {
+        if (s.iterationDepth <= EARLY_ITERATIONS) {
             sortRootMoves(s, 0, s.rootMoveCount - 1);
             s.easyMove =
                 s.rootMoveCount >= 2 && s.rootMoves[0].score - s.rootMoves[1].score > EASY_LEAD ? 1

@@ -3,55 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/castling_rights.h"
+#include "board/history_draw.h"
 #include "board/move_generation.h"
 #include "search/tablebase_files.h"
 
 #ifdef MORVEK_TABLEBASES
 #include <tbprobe.h>
 #endif
-
-bool hasCastlingRight(const Position& pos) {
-    if (pos.castleGranted == 0) return false;
-    struct Right {
-        int bit;
-        Colour colour;
-        Square king;
-        Square rook;
-    };
-    static constexpr Right Rights[] = {{CASTLE_WHITE_SHORT, WHITE, 4, 7},
-                                       {CASTLE_WHITE_LONG, WHITE, 4, 0},
-                                       {CASTLE_BLACK_SHORT, BLACK, 116, 119},
-                                       {CASTLE_BLACK_LONG, BLACK, 116, 112}};
-    for (const Right& r : Rights)
-        if ((pos.castleGranted & r.bit) && hasNeverMoved(pos, r.king, KING, r.colour) &&
-            hasNeverMoved(pos, r.rook, ROOK, r.colour))
-            return true;
-    return false;
-}
-
-static bool isZeroing(Move move) {
-    return (move & MOVE_TACTICAL_BITS) != 0 || movedPiece(move) == PAWN;
-}
-
-int fiftyMoveCount(const Position& pos) {
-    int count = 0;
-    for (const MoveStackEntry* slot = pos.stackTop - 1; slot >= pos.moveStack; --slot) {
-        const Move move = slot->move;
-        if (move == NO_MOVE || move == NULL_MOVE || isZeroing(move)) break;
-        ++count;
-    }
-    return count;
-}
-
-bool historyHasRepeated(const Position& pos) {
-    // the positions since the last zeroing move, that move's own included when recorded
-    const MoveStackEntry* first = pos.stackTop - fiftyMoveCount(pos);
-    if (first - 1 >= pos.moveStack && isZeroing((first - 1)->move)) --first;
-    for (const MoveStackEntry* a = first; a < pos.stackTop; ++a)
-        for (const MoveStackEntry* b = a + 1; b < pos.stackTop; ++b)
-            if (a->checkKey == b->checkKey) return true;
-    return false;
-}
 
 #ifdef MORVEK_TABLEBASES
 
@@ -102,10 +61,8 @@ BoardSets boardSets(const Position& pos) {
     sets.knights = both(KNIGHT);
     sets.pawns = both(PAWN);
     const Move previous = (pos.stackTop - 1)->move;
-    if ((previous & (NULL_MOVE | NO_MOVE | MOVE_SPECIAL_BITS)) == 0 &&
-        movedPiece(previous) == PAWN && std::abs(moveTo(previous) - moveFrom(previous)) == 32)
-        sets.enPassant =
-            static_cast<unsigned>(denseIndex((moveTo(previous) + moveFrom(previous)) / 2));
+    if (isDoublePush(previous))
+        sets.enPassant = static_cast<unsigned>(denseIndex(doublePushPassedSquare(previous)));
     sets.whiteToMove = pos.sideToMove == WHITE;
     return sets;
 }
@@ -137,6 +94,11 @@ unsigned libraryMove(Move move) {
 
 Tablebases::Tablebases() = default;
 Tablebases::~Tablebases() = default;
+
+Tablebases& Tablebases::ofProcess() {
+    static Tablebases& tables = *new Tablebases;
+    return tables;
+}
 
 std::vector<std::string> Tablebases::load(const std::string& path) {
     std::lock_guard<std::mutex> lock(probeMutex_);
@@ -191,7 +153,7 @@ WdlResult Tablebases::probeWdl(const Position& pos, bool rule50) const {
 TablebaseRoot Tablebases::rankRootMoves(const Position& pos, bool rule50, Move* moves,
                                         int count) const {
     TablebaseRoot root;
-    if (largest_ == 0 || count == 0 || pos.pieceTotal > largest_ || hasCastlingRight(pos))
+    if (largest_ == 0 || count == 0 || pos.pieceTotal > largest_ || keepsCastlingRight(pos))
         return root;
     const BoardSets b = boardSets(pos);
     const unsigned fifty = rule50 ? static_cast<unsigned>(fiftyMoveCount(pos)) : 0;
@@ -260,6 +222,11 @@ struct Tablebases::RootScratch {};
 
 Tablebases::Tablebases() = default;
 Tablebases::~Tablebases() = default;
+
+Tablebases& Tablebases::ofProcess() {
+    static Tablebases& tables = *new Tablebases;
+    return tables;
+}
 
 std::vector<std::string> Tablebases::load(const std::string& path) {
     path_ = path;

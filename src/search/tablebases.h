@@ -33,12 +33,17 @@ struct TablebaseRoot {
     bool byDtz = false; // ranked by distance to zeroing; false: by win-draw-loss alone
 };
 
+// The library holds one set of tables for the whole process: it loads them, maps them and
+// probes them through functions of its own, with no handle to tell two sets apart. So a process
+// has exactly one Tablebases object, ofProcess(), which every engine in the process shares, and
+// the lock that serialises the library is static: it guards that process-wide state.
 class Tablebases {
   public:
-    Tablebases();
+    // The process's one object, made at the first call. Never destroyed: a search on another
+    // thread may still probe while the process exits.
+    static Tablebases& ofProcess();
     Tablebases(const Tablebases&) = delete;
     Tablebases& operator=(const Tablebases&) = delete;
-    ~Tablebases();
 
     // Main thread, no search running: loads the tables of path (folders separated by
     // TABLEBASE_PATH_SEPARATOR), replacing those loaded before; an empty path unloads them.
@@ -61,21 +66,15 @@ class Tablebases {
     TablebaseRoot rankRootMoves(const Position& pos, bool rule50, Move* moves, int count) const;
 
   private:
-    // The library's tables are probed by one thread at a time: Debian builds it without its
-    // own locks, and it maps each table at its first probe.
-    mutable std::mutex probeMutex_;
+    Tablebases();
+    ~Tablebases();
+
+    // The library's tables are loaded and probed by one thread at a time: Debian builds it
+    // without its own locks, and it maps each table at its first probe.
+    static inline std::mutex probeMutex_;
     // The root ranking's space, made at the first load: too large for the stack.
     struct RootScratch;
     std::unique_ptr<RootScratch> rootScratch_;
     std::string path_;
     int largest_ = 0;
 };
-
-// Whether the position keeps a castling right that can still be used: then the tables do not
-// apply.
-bool hasCastlingRight(const Position& pos);
-// Reversible plies since the last capture or pawn move of the history and search path up to
-// the current node (stackTop), as far as the recorded history reaches.
-int fiftyMoveCount(const Position& pos);
-// Whether a position of the reversible plies since then occurs twice in the history.
-bool historyHasRepeated(const Position& pos);

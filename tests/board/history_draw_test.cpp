@@ -92,4 +92,24 @@ TEST_F(HistoryDrawTest, FiftyReversiblePliesNeedARealMoveBeforeThem) {
     EXPECT_EQ(drawAfter(pos, last), 1);
 }
 
+// The count and the repetition the endgame tables are told of, read off the history.
+TEST(HistoryQuestions, CountReversiblePliesAndFindRepetitions) {
+    const struct {
+        const char* setup;
+        int count;
+        bool repeated;
+    } cases[] = {
+        {"fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1", 0, false},
+        {"fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1 moves b1b2 e5e6 b2b1", 3, false},
+        {"fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1 moves b1b2 e5e6 b2b1 e6e5 b1b2", 5, true},
+        {"fen 8/8/8/4k3/8/8/p7/KR6 w - - 0 1 moves b1b2 e5e6 b2a2 e6e5 a2b2", 2, false},
+        {"fen 8/8/8/4k3/8/8/P7/KR6 w - - 0 1 moves b1b2 e5e6 a2a4 e6e5", 1, false},
+    };
+    for (const auto& c : cases) {
+        const Position pos = positionOf(c.setup);
+        EXPECT_EQ(fiftyMoveCount(pos), c.count) << c.setup;
+        EXPECT_EQ(historyHasRepeated(pos), c.repeated) << c.setup;
+    }
+}
+
 } // namespace

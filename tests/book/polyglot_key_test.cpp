@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "board/position_setup.h"
+#include "book/polyglot_random.h"
 #include "book_files.h"
 
 namespace {
@@ -77,6 +79,32 @@ TEST(PolyglotKey, CastlingRightsFollowTheHistory) {
     for (const auto& c : cases) EXPECT_EQ(hex(keyOf(c.played)), hex(keyOf(c.same))) << c.played;
     // other pieces that come back change nothing
     EXPECT_EQ(hex(keyOf("startpos moves g1f3 g8f6 f3g1 f6g8")), "463b96181691fc9c");
+}
+
+// A Chess960 right counts as the board holds it, wherever its king and rook stand, and is
+// gone once one of them has moved.
+TEST(PolyglotKey, AChess960RightCountsWhereverItsKingAndRookStand) {
+    initBoardTables();
+    const auto key960 = [](const char* setup) {
+        Position pos;
+        EXPECT_TRUE(setUpPosition(pos, setup, CastlingRules::Chess960)) << setup;
+        return polyglotKey(pos);
+    };
+    const struct {
+        const char* withRight;
+        const char* without;
+        int entry; // the format's castling entry of the right
+    } cases[] = {
+        {"fen 4k3/8/8/8/8/8/8/5KR1 w K - 0 1", "fen 4k3/8/8/8/8/8/8/5KR1 w - - 0 1", 0},
+        {"fen 4k3/8/8/8/8/8/8/RK6 w Q - 0 1", "fen 4k3/8/8/8/8/8/8/RK6 w - - 0 1", 1},
+        {"fen 1rk5/8/8/8/8/8/8/4K3 b q - 0 1", "fen 1rk5/8/8/8/8/8/8/4K3 b - - 0 1", 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hex(key960(c.withRight) ^ key960(c.without)),
+                  hex(POLYGLOT_RANDOM[POLYGLOT_CASTLE_OFFSET + c.entry]))
+            << c.withRight;
+    EXPECT_EQ(hex(key960("fen 4k3/8/8/8/8/8/8/5KR1 w K - 0 1 moves g1h1 e8d8 h1g1 d8e8")),
+              hex(key960("fen 4k3/8/8/8/8/8/8/5KR1 w - - 0 1")));
 }
 
 // Whether the capture en passant would be legal does not matter, only the pawn beside.

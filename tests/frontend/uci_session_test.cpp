@@ -51,7 +51,9 @@ int64_t searchedNodes(const UciSession& session) {
     return iterationReport(*session.engine.search, ScoreBound::Exact).nodes;
 }
 
-TEST(UciSession, TwoSessionsInOneProcessShareNothingButTheStartUpTables) {
+// Nothing but the start-up tables, the log book and the tablebase library's tables, which are
+// the process's by the library's own design.
+TEST(UciSession, TwoSessionsInOneProcessShareNothingButTheProcessWideTables) {
     initBoardTables();
     testing::internal::CaptureStdout();
     // Each alone, one after the other.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/history_draw.h"
 #include "board/make_move.h"
 #include "search/search_fixture.h"
 #include "search/tablebase_files.h"
@@ -127,7 +128,7 @@ TEST(TablebaseLoad, ReportsWhatItFoundAndWhatWasWrong) {
          0},
     };
     for (const auto& c : cases) {
-        Tablebases tables;
+        Tablebases& tables = Tablebases::ofProcess();
         std::vector<std::string> lines = tables.load(c.path);
         // the order of a folder's files is the file system's
         if (lines.size() > 2) std::sort(lines.begin(), lines.end() - 1);
@@ -144,7 +145,7 @@ TEST(TablebaseLoad, GoesOnWithTheValidTablesBesideBrokenOnes) {
     ScratchFolder scratch;
     copyTable("KQvK.rtbw", scratch.path());
     writeBytes(scratch.path() / "KRvK.rtbw", std::string(150, 'x'));
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     tables.load(scratch.path().string());
     EXPECT_EQ(tables.probeWdl(positionOf("fen 8/8/8/4k3/8/8/8/KQ6 w - - 0 1"), true),
               WdlResult::Win);
@@ -154,7 +155,7 @@ TEST(TablebaseLoad, GoesOnWithTheValidTablesBesideBrokenOnes) {
 
 TEST(TablebaseLoad, AnEmptyPathUnloadsAndALaterPathLoadsAgain) {
     if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     tables.load(TABLES);
     const Position krvk = positionOf("fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1");
     EXPECT_EQ(tables.probeWdl(krvk, true), WdlResult::Win);
@@ -179,7 +180,7 @@ TEST(TablebaseNames, CountThePiecesOfATableName) {
 
 class RootRanking : public testing::Test {
   protected:
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     void SetUp() override {
         if (!TABLEBASES_BUILT_IN) GTEST_SKIP() << "built without the tablebase library";
         initBoardTables();
@@ -239,6 +240,31 @@ TEST_F(RootRanking, NothingIsRankedWithCastlingRightsOrTooManyPieces) {
     }
 }
 
+// Chess960 rights of a king and rook off the standard squares keep the position out of the
+// tables as the standard ones do, until the history has spent them.
+TEST_F(RootRanking, NothingIsRankedWithAChess960CastlingRight) {
+    const struct {
+        const char* setup;
+        bool ranked;
+    } cases[] = {
+        {"fen 4k3/8/8/8/8/8/8/5KR1 w K - 0 1", false},
+        {"fen 4k3/8/8/8/8/8/8/RK6 w Q - 0 1", false},
+        {"fen 2rk4/8/8/8/8/8/8/4K3 b q - 0 1", false},
+        // in check, so that no castling move is in the list either
+        {"fen 4k3/8/8/8/8/7b/8/5KR1 w K - 0 1", false},
+        {"fen 2rk4/8/8/B7/8/8/8/4K3 b q - 0 1", false},
+        // the rook has moved and come back: the right is gone
+        {"fen 4k3/8/8/8/8/8/8/5KR1 w K - 0 1 moves g1h1 e8d8 h1g1 d8e8", true},
+    };
+    for (const auto& c : cases) {
+        Position pos;
+        ASSERT_TRUE(setUpPosition(pos, c.setup, CastlingRules::Chess960)) << c.setup;
+        ASSERT_NE(pos.castleGranted, 0) << c.setup;
+        int score = 1;
+        EXPECT_EQ(!kept(pos, true, score).empty(), c.ranked) << c.setup;
+    }
+}
+
 // The moves the history's reversible plies make the fifty-move count; distinct keys, so that
 // no position repeats.
 Position withFiftyMoveCount(const std::string& setup, int count) {
@@ -287,32 +313,12 @@ TEST_F(RootRanking, TheFiftyMoveRuleTurnsALateWinIntoADraw) {
     EXPECT_EQ(unruledScore, TABLEBASE_WIN);
 }
 
-TEST(TablebaseHistory, CountsReversiblePliesAndFindsRepetitions) {
-    initBoardTables();
-    const struct {
-        const char* setup;
-        int count;
-        bool repeated;
-    } cases[] = {
-        {"fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1", 0, false},
-        {"fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1 moves b1b2 e5e6 b2b1", 3, false},
-        {"fen 8/8/8/4k3/8/8/8/KR6 w - - 0 1 moves b1b2 e5e6 b2b1 e6e5 b1b2", 5, true},
-        {"fen 8/8/8/4k3/8/8/p7/KR6 w - - 0 1 moves b1b2 e5e6 b2a2 e6e5 a2b2", 2, false},
-        {"fen 8/8/8/4k3/8/8/P7/KR6 w - - 0 1 moves b1b2 e5e6 a2a4 e6e5", 1, false},
-    };
-    for (const auto& c : cases) {
-        const Position pos = positionOf(c.setup);
-        EXPECT_EQ(fiftyMoveCount(pos), c.count) << c.setup;
-        EXPECT_EQ(historyHasRepeated(pos), c.repeated) << c.setup;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Games: both sides search with the tables, a game as a GUI plays it.
 
 class TablebaseGame : public testing::Test {
   protected:
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     TransTable table;
     SearchShared shared{table, &tables};
     std::unique_ptr<Search> search = std::make_unique<Search>(shared);
@@ -398,6 +404,27 @@ TEST_F(TablebaseGame, RankingHoldsADrawOfRookAgainstBishop) {
     EXPECT_GT(checked, 10);
 }
 
+TEST_F(TablebaseGame, TheSearchProbesNoNodeWithAChess960CastlingRight) {
+    // Bxd1 is Black's only capture and leaves rook against bishop; White's long right (king b1,
+    // rook a1) stands in that node, and no White move below it is a capture.
+    const struct {
+        const char* setup;
+        bool probed;
+    } cases[] = {
+        {"fen 4k3/8/8/8/8/1b6/8/RK1N4 b Q - 0 1", false},
+        {"fen 4k3/8/8/8/8/1b6/8/RK1N4 b - - 0 1", true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(setUpPosition(search->pos, c.setup, CastlingRules::Chess960)) << c.setup;
+        SearchLimits limits = depthLimit(2);
+        limits.tablebasePieces = tables.largestPieces();
+        limits.tablebaseProbeDepth = 1;
+        limits.tablebaseRule50 = 1;
+        ASSERT_TRUE(searchWithinDeadline(*search, &helpers, limits));
+        EXPECT_EQ(shared.tablebaseHits.load() > 0, c.probed) << c.setup;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Threads
 
@@ -434,7 +461,7 @@ TEST(TablebaseThreads, FourThreadsProbingAtOnceGetTheAnswersOfOne) {
         positions.push_back(pos);
     }
 
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     ASSERT_EQ(tables.load(TABLES), std::vector<std::string>{FOUND_ALL});
     std::vector<std::vector<WdlResult>> answers(4, std::vector<WdlResult>(positions.size()));
     std::vector<std::thread> threads;

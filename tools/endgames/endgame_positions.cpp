@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
             usage();
     }
     if (settings.materials.empty() || (settings.want != "any" && settings.path.empty())) usage();
-    Tablebases tables;
+    Tablebases& tables = Tablebases::ofProcess();
     if (!settings.path.empty())
         for (const std::string& line : tables.load(settings.path))
             std::fprintf(stderr, "%s\n", line.c_str());

@@ -190,11 +190,8 @@ bool GameBoard::play(const std::string& moveText) {
         if (wanted == moveToText(legal.moves[i], castlingText()).text) chosen = legal.moves[i];
     if (chosen == NO_MOVE) return false;
 
-    Square from = moveFrom(chosen);
-    Square to = moveTo(chosen);
-    bool pawnMove = pos_.board[from].piece == PAWN;
-    bool irreversible = pawnMove || capturedPiece(chosen) != NO_PIECE;
-    bool doubleStep = pawnMove && (to - from == 32 || from - to == 32);
+    const bool irreversible = isZeroingMove(chosen);
+    const bool doubleStep = isDoublePush(chosen);
     std::string san = sanWithoutCheck(pos_, chosen, legal);
 
     text_ += listsMoves_ ? " " : " moves ";
