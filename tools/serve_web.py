@@ -47,6 +47,16 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class PageServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that leaves mid-download (a page closed, a test ending) is no fault.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -59,8 +69,7 @@ def main():
     if not os.path.isfile(os.path.join(args.dir, "index.html")):
         sys.exit(f"serve_web: no built page in {args.dir} (build it with: cd web && npm ci && npm run build)")
     handler = type("Handler", (PageHandler,), {"isolation": not args.no_isolation})
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port),
-                                             functools.partial(handler, directory=args.dir))
+    server = PageServer(("127.0.0.1", args.port), functools.partial(handler, directory=args.dir))
     mode = "without isolation headers" if args.no_isolation else "cross-origin isolated"
     print(f"serving {args.dir} at http://127.0.0.1:{server.server_address[1]}/ ({mode})", flush=True)
     try:
