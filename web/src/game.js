@@ -115,7 +115,7 @@ export class Game {
                 words.push(`${number}...`);
             words.push(m.san);
             const e = this.evals[i + 1];
-            if (e) words.push(`{ [%eval ${formatEval(e)}] }`);
+            if (e && !e.final) words.push(`{ [%eval ${formatEval(e)}] }`);
             if (!white) number++;
             white = !white;
         });

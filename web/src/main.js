@@ -245,6 +245,9 @@ async function analyse() {
         await engine.stop();
         return;
     }
+    // Options only between searches.
+    await engine.stop();
+    if (state.view !== ply || state.game !== game) return;
     engine.setOption('MultiPV', Number($('multipv').value));
     await engine.search(game.uciPosition(ply), 'go infinite', (info) => {
         if (!info.pv || !info.score || state.view !== ply || state.game !== game) return;
@@ -321,13 +324,10 @@ async function evaluateGame() {
         const pos = game.position(ply);
         const end = pos.ending();
         if (end) {
-            // Mated: the score of the mate itself; drawn positions are level.
-            game.evals[ply] = {
-                cp : end.result === '1-0'   ? 10000
-                     : end.result === '0-1' ? -10000
-                                            : 0,
-                depth : 0
-            };
+            // The graph shows a mate at its edge and a draw level; no [%eval] is written for
+            // a position the game ended in.
+            const edge = end.result === '1-0' ? 10000 : end.result === '0-1' ? -10000 : 0;
+            game.evals[ply] = {cp : edge, depth : 0, final : true};
             continue;
         }
         let score = null;
