@@ -1,10 +1,9 @@
 // The evaluation of every position of a game as an SVG graph, White's advantage upwards.
 const SVG = 'http://www.w3.org/2000/svg';
-const CLIP = 1000; // centipawns at the top and bottom edge
-
-function clipped(e) {
-    if (e.mate !== undefined) return e.mate >= 0 ? CLIP : -CLIP;
-    return Math.max(-CLIP, Math.min(CLIP, e.cp));
+// From -1 to 1 as the chances of the side ahead grow: a pawn shows, ten pawns are near the edge.
+function share(e) {
+    if (e.mate !== undefined) return e.mate >= 0 ? 1 : -1;
+    return 2 / (1 + Math.exp(-e.cp / 250)) - 1;
 }
 
 export function drawGraph(container, evals, current, onPick) {
@@ -12,7 +11,7 @@ export function drawGraph(container, evals, current, onPick) {
     const height = 160;
     const n = evals.length;
     const x = (i) => (n > 1 ? (i / (n - 1)) * width : width / 2);
-    const y = (e) => height / 2 - (clipped(e) / CLIP) * (height / 2);
+    const y = (e) => height / 2 - share(e) * (height / 2) * 0.96;
     const svg = document.createElementNS(SVG, 'svg');
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
     svg.setAttribute('class', 'eval-graph');

@@ -440,6 +440,7 @@ function loadGame() {
     state.clock = null;
     $('clocks').hidden = true;
     state.game = game;
+    state.orientation = 'white';
     $('chess960').checked = game.chess960;
     state.mode = 'analysis';
     state.view = game.ply;
