@@ -36,6 +36,11 @@ void localCalendarTime(std::time_t when, std::tm& local) {
     localtime_r(&when, &local);
 }
 
+// The host owns the terminal, if there is one: no progress lines meant for a person.
+bool standardErrorIsTerminal() {
+    return false;
+}
+
 // Memory in WebAssembly has no page sizes to choose.
 void adviseLargePages(void*, size_t) {}
 
