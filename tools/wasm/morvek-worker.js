@@ -67,6 +67,10 @@ function start(message) {
         print: line => postMessage({type: "output", text: `${line}\n`}),
         printErr: line => postMessage({type: "error", text: `${line}\n`}),
         onExit: code => postMessage({type: "exit", code}),
+        onAbort: what => {
+            postMessage({type: "error", text: `morvek: aborted: ${what}\n`});
+            postMessage({type: "exit", code: 134});
+        },
     }).then(
         module => {
             engineModule = module;

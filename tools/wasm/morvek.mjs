@@ -181,6 +181,11 @@ async function startInNode(variant, options) {
         print: line => engine.outputLines.feed(`${line}\n`),
         printErr: line => engine.errorLines.feed(`${line}\n`),
         onExit: exit,
+        // an abort is a crash of the engine: said on standard error, ended as by SIGABRT
+        onAbort: what => {
+            engine.errorLines.feed(`morvek: aborted: ${what}\n`);
+            exit(134);
+        },
         // the host process goes on after the engine has quit (onExit tells)
         quit: (code, thrown) => {
             throw thrown;
