@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "frontend/analysis_queue.h"
 #include "frontend/evaluation_graph.h"
 #include "frontend/game_judgement.h"
+#include "frontend/standard_input_stream.h"
 #include "search/helper_threads.h"
 #include "support/platform.h"
 #include "support/version.h"
@@ -267,7 +268,9 @@ int runAnalyseCommand(int argc, char** argv) {
         }
     }
     if (options.input == "-") {
-        AnalyseRun run(options, std::cin, 0);
+        StandardInputBuffer buffer;
+        std::istream in(&buffer);
+        AnalyseRun run(options, in, 0);
         return run.run();
     }
     std::ifstream file(options.input, std::ios::binary);
