@@ -138,11 +138,15 @@ TextMoveResult playTextMove(Position& pos, const char* token, CastlingText castl
     const TextMoveResult result = readTextMove(pos, token, word, castling);
     if (result != TextMoveResult::Played) return result;
 
+    playGameMove(pos, word);
+    return TextMoveResult::Played;
+}
+
+void playGameMove(Position& pos, Move move) {
     MoveStackEntry* root = &pos.moveStack[ROOT_SLOT];
-    root->move = word;
+    root->move = move;
     makeMove(pos, root);
     revokeRightsOf(pos, pos.moveStack[1].move);
     for (int i = 0; i < ROOT_SLOT; ++i) pos.moveStack[i] = pos.moveStack[i + 1];
     pos.moveStack[0].move = NO_MOVE;
-    return TextMoveResult::Played;
 }

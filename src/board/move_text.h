@@ -33,3 +33,7 @@ TextMoveResult readTextMove(Position& pos, const char* token, Move& word,
 // may be in either case.
 TextMoveResult playTextMove(Position& pos, const char* token,
                             CastlingText castling = CastlingText::KingToSquare);
+
+// Plays a legal move of the position as the next game move: the history window shifts down one
+// slot, so that games of any length keep their newest moves for the draw rules.
+void playGameMove(Position& pos, Move move);

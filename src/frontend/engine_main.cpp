@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/hash_keys.h"
+#include "frontend/analyse_command.h"
 #include "frontend/bench.h"
 #include "frontend/book_mode.h"
 #include "frontend/command_handlers.h"
@@ -32,6 +33,8 @@ constexpr char USAGE_TEXT[] = "usage: morvek [MODE [ARGUMENTS...]]\n"
                               "signature\n"
                               "  book FILE [POSITION...]    the Polyglot key and the moves a book "
                               "has\n"
+                              "  analyse [OPTIONS] FILE|-   a PGN file's games annotated; "
+                              "see analyse --help\n"
                               "  --help, -h                 this text\n"
                               "  --version                  the engine's name and version\n"
                               "\n"
@@ -79,6 +82,7 @@ int runMorvek(int argc, char** argv) {
     if (std::strcmp(mode, "eval") == 0) return runEvalCommand(argc, argv);
     if (std::strcmp(mode, "bench") == 0) return runBenchCommand(argc, argv);
     if (std::strcmp(mode, "book") == 0) return runBookCommand(argc, argv);
+    if (std::strcmp(mode, "analyse") == 0) return runAnalyseCommand(argc, argv);
     if (std::strcmp(mode, "--help") == 0 || std::strcmp(mode, "-h") == 0) {
         std::fputs(USAGE_TEXT, stdout);
         return 0;

@@ -14,6 +14,8 @@ void startThread(int (*entry)(void*), void* parameter);
 // Starts a detached thread of normal priority with a stack of the given size; false when the
 // system refuses it.
 bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes);
+// Whether standard error is a terminal (a person watching), not a file or a pipe.
+bool standardErrorIsTerminal();
 // A monotonic millisecond counter, truncated to 32 bits.
 uint32_t tickCount();
 // The local broken-down time of a calendar time; safe to call from any thread.

@@ -71,6 +71,10 @@ bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes) 
     return started;
 }
 
+bool standardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
+
 uint32_t tickCount() {
     auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(

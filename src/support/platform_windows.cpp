@@ -92,6 +92,11 @@ bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes) 
     return true;
 }
 
+bool standardErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 uint32_t tickCount() {
     return static_cast<uint32_t>(GetTickCount());
 }

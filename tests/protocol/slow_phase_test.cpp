@@ -73,10 +73,10 @@ class StoppedThreads {
 // Helpers that do not run for a while, as when the system gives them no processor: the main
 // thread has its answer when its time is up and must not wait for them.
 TEST(SlowPhase, StoppedHelpersDoNotHoldBackTheAnswer) {
-    // Wine maps the threads of a Windows build in its own way
+    // An engine run by another program (Wine, Node) has threads that are that program's
     const char* command = std::getenv("MORVEK_ENGINE");
-    if (command != nullptr && std::string(command).find("wine") != std::string::npos)
-        GTEST_SKIP() << "the threads of a Windows build under Wine are not known";
+    if (command != nullptr && std::string(command).find(' ') != std::string::npos)
+        GTEST_SKIP() << "the engine runs inside another program: " << command;
     EngineProcess engine;
     startDialogue(engine, 4, 4);
     const std::vector<pid_t> before = threadIds(engine.pid());

@@ -10,6 +10,7 @@
 #include "board/move_generation.h"
 #include "board/move_text.h"
 #include "board/position_setup.h"
+#include "board/san.h"
 
 bool loadGamePosition(Position& pos, const std::string& text, bool chess960) {
     if (!setUpPosition(pos, text.c_str(),
@@ -58,52 +59,6 @@ static bool insufficientMaterial(const Position& position) {
             squareColours |= 1 << ((fileOf(q) + rankOf(q)) & 1);
         }
     return squareColours != 3;
-}
-
-static std::string squareName(Square q) {
-    return std::string{static_cast<char>('a' + fileOf(q)), static_cast<char>('1' + rankOf(q))};
-}
-
-static constexpr char SanLetters[] = " KQRBNP";
-
-// The SAN of a legal move without its check mark, in the position before it.
-static std::string sanWithoutCheck(const Position& position, Move move, const MoveList& legal) {
-    if (move & MOVE_CASTLE_SHORT) return "O-O";
-    if (move & MOVE_CASTLE_LONG) return "O-O-O";
-    Square from = moveFrom(move);
-    Square to = moveTo(move);
-    PieceCode piece = position.board[from].piece;
-    bool capture = capturedPiece(move) != NO_PIECE || (move & MOVE_EN_PASSANT);
-    std::string san;
-    if (piece == PAWN) {
-        if (capture) san = std::string{static_cast<char>('a' + fileOf(from)), 'x'};
-        san += squareName(to);
-        if (move & MOVE_PROMOTION) san += std::string{'=', SanLetters[movedPiece(move)]};
-        return san;
-    }
-    san = SanLetters[piece];
-    bool rival = false;
-    bool rivalOnFile = false;
-    bool rivalOnRank = false;
-    for (int i = 0; i < legal.count; ++i) {
-        Move other = legal.moves[i];
-        Square otherFrom = moveFrom(other);
-        if (moveTo(other) != to || otherFrom == from || position.board[otherFrom].piece != piece)
-            continue;
-        rival = true;
-        rivalOnFile |= fileOf(otherFrom) == fileOf(from);
-        rivalOnRank |= rankOf(otherFrom) == rankOf(from);
-    }
-    if (rival) {
-        if (!rivalOnFile)
-            san += static_cast<char>('a' + fileOf(from));
-        else if (!rivalOnRank)
-            san += static_cast<char>('1' + rankOf(from));
-        else
-            san += squareName(from);
-    }
-    if (capture) san += 'x';
-    return san + squareName(to);
 }
 
 GameBoard::GameBoard(const Opening& opening)
@@ -192,7 +147,7 @@ bool GameBoard::play(const std::string& moveText) {
 
     const bool irreversible = isZeroingMove(chosen);
     const bool doubleStep = isDoublePush(chosen);
-    std::string san = sanWithoutCheck(pos_, chosen, legal);
+    std::string san = moveToSan(pos_, chosen);
 
     text_ += listsMoves_ ? " " : " moves ";
     listsMoves_ = true;
@@ -207,7 +162,6 @@ bool GameBoard::play(const std::string& moveText) {
     }
     side_ = pos_.sideToMove;
     examine(doubleStep);
-    if (inCheck_) san += end_ == BoardEnd::Checkmate ? "#" : "+";
     san_.push_back(san);
     return true;
 }

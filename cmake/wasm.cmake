@@ -1,0 +1,95 @@
+# The engine as WebAssembly (Emscripten), in two variants built from the same sources into the
+# build folder, beside the JavaScript interface from tools/wasm:
+#   morvek-threaded.js/.wasm/.worker.js  pthreads over shared memory; needs a cross-origin
+#                                        isolated page (or Node)
+#   morvek-single.js/.wasm               one thread; the input reader runs as a fiber (Asyncify)
+#   morvek.mjs, morvek-worker.js         the factory createMorvek() and the Web Worker hosting
+#                                        an engine in a browser
+# docs/wasm.md describes them.
+
+# Memory grows on demand up to this: a 256 MB Hash, the threads' stacks and the rest.
+set(MORVEK_WASM_MAXIMUM_MEMORY 512MB)
+
+# Debian's emscripten finds the JavaScript parser it links with (acorn) only through NODE_PATH;
+# the links get it whether or not the preset's environment is there (a plain cmake --build).
+set(MORVEK_WASM_LINK_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# A page has no tablebase files to map.
+if(TARGET fathom)
+    message(FATAL_ERROR "The WebAssembly builds have no Syzygy tablebases: configure with "
+        "-DMORVEK_FATHOM=OFF (the wasm preset does)")
+endif()
+
+# morvek_engine (the main file's) is the threaded library; the single-threaded one is compiled
+# from the same sources, with the same definitions, without thread support.
+target_compile_options(morvek_engine PUBLIC -pthread)
+target_link_options(morvek_engine PUBLIC -pthread)
+add_library(morvek_engine_single STATIC ${MORVEK_SOURCES})
+target_include_directories(morvek_engine_single PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(morvek_engine_single PRIVATE ${MORVEK_WARNINGS})
+target_compile_definitions(morvek_engine_single
+    PUBLIC $<TARGET_PROPERTY:morvek_engine,INTERFACE_COMPILE_DEFINITIONS>)
+
+set(MORVEK_WASM_LINK_OPTIONS
+    -sMODULARIZE=1
+    -sENVIRONMENT=web,worker,node
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB
+    -sMAXIMUM_MEMORY=${MORVEK_WASM_MAXIMUM_MEMORY}
+    # the main thread's stack, as large as a native main thread's: the search recurses on it
+    -sTOTAL_STACK=8MB
+    -sEXIT_RUNTIME=1
+    -sFORCE_FILESYSTEM=1
+    -lnodefs.js
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall
+    --pre-js=${CMAKE_SOURCE_DIR}/tools/wasm/host_files.js)
+
+set_target_properties(morvek PROPERTIES OUTPUT_NAME morvek-threaded)
+target_link_options(morvek PRIVATE ${MORVEK_WASM_LINK_OPTIONS}
+    -sEXPORT_NAME=MorvekThreaded
+    -sPROXY_TO_PTHREAD=1
+    # The host starts the main thread's and the reader's workers, and as many more as it
+    # expects helper threads, before the engine runs; further helpers start on demand.
+    -sPTHREAD_POOL_SIZE=Module.morvekPoolSize
+    -sPTHREAD_POOL_SIZE_STRICT=0
+    # Growth makes JavaScript check its views of the memory; the engine's hot code is wasm.
+    -Wno-pthreads-mem-growth)
+
+add_executable(morvek_single src/main.cpp)
+set_target_properties(morvek_single PROPERTIES OUTPUT_NAME morvek-single)
+target_compile_options(morvek_single PRIVATE ${MORVEK_WARNINGS})
+target_link_libraries(morvek_single PRIVATE morvek_engine_single)
+target_link_options(morvek_single PRIVATE ${MORVEK_WASM_LINK_OPTIONS}
+    -sEXPORT_NAME=MorvekSingle
+    -sASYNCIFY=1
+    # what a turn of the host's event loop keeps of the suspended search's frames (bytes)
+    -sASYNCIFY_STACK_SIZE=4194304
+    -Wl,--wrap=pthread_cond_wait
+    --pre-js=${CMAKE_SOURCE_DIR}/tools/wasm/main_return.js)
+
+set_property(TARGET morvek morvek_single
+    PROPERTY CXX_LINKER_LAUNCHER ${MORVEK_WASM_LINK_LAUNCHER})
+
+# the JavaScript the builds take in
+set_property(TARGET morvek APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/wasm/host_files.js)
+set_property(TARGET morvek_single APPEND PROPERTY LINK_DEPENDS
+    ${CMAKE_SOURCE_DIR}/tools/wasm/host_files.js ${CMAKE_SOURCE_DIR}/tools/wasm/main_return.js)
+
+foreach(file morvek.mjs morvek-worker.js)
+    configure_file(${CMAKE_SOURCE_DIR}/tools/wasm/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+endforeach()
+
+# Under Node: both variants print the bench signature, and the JavaScript interface works.
+enable_testing()
+find_program(MORVEK_NODE node REQUIRED)
+add_test(NAME wasm_interface
+    COMMAND ${MORVEK_NODE} ${CMAKE_SOURCE_DIR}/tests/wasm/morvek_api_test.mjs)
+set_tests_properties(wasm_interface PROPERTIES ENVIRONMENT "MORVEK_WASM_DIR=${CMAKE_BINARY_DIR}")
+foreach(variant threaded single)
+    add_test(NAME wasm_bench_${variant}
+        COMMAND ${CMAKE_SOURCE_DIR}/tools/check_bench.sh
+            ${CMAKE_SOURCE_DIR}/tools/wasm/morvek-node.mjs)
+    set_tests_properties(wasm_bench_${variant} PROPERTIES
+        ENVIRONMENT "MORVEK_WASM_DIR=${CMAKE_BINARY_DIR};MORVEK_WASM_VARIANT=${variant}")
+endforeach()

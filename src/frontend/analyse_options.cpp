@@ -1,0 +1,115 @@
+#include "frontend/analyse_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "frontend/time_control.h"
+#include "search/scores.h"
+#include "search/trans_table.h"
+
+const char ANALYSE_USAGE[] =
+    "usage: morvek analyse [OPTIONS] FILE.pgn|-\n"
+    "  --depth N      search each position to depth N (1..62)\n"
+    "  --nodes N      search each position for N nodes (default 5000000 when no limit is given)\n"
+    "  --movetime MS  search each position for MS milliseconds\n"
+    "  --jobs N       searches at once (default: the machine's cores)\n"
+    "  --hash MB      each search's hash table (default 16)\n"
+    "  --graph DIR    write an evaluation graph of each game to DIR as SVG\n"
+    "  --shard K/N    analyse only the games K, K+N, K+2N, ... (from 1)\n";
+
+namespace {
+
+constexpr int MAX_JOBS = 256;
+
+// A whole decimal number in low..high, or false.
+bool readNumber(const char* text, long long low, long long high, long long& value) {
+    if (text == nullptr || *text == 0) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && *end == 0 && value >= low && value <= high && (*text != '+');
+}
+
+} // namespace
+
+std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions& options) {
+    for (int i = first; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word.size() < 2 || word.compare(0, 2, "--") != 0 || word == "-") {
+            if (!options.input.empty())
+                return "more than one input: \"" + options.input + "\" and \"" + word + "\"";
+            options.input = word;
+            continue;
+        }
+        // "--name value" or "--name=value"
+        std::string value;
+        const size_t equals = word.find('=');
+        if (equals != std::string::npos) {
+            value = word.substr(equals + 1);
+            word.resize(equals);
+        } else {
+            if (i + 1 >= argc) return word + " needs a value";
+            value = argv[++i];
+        }
+        long long number = 0;
+        auto numberIn = [&](long long low, long long high) {
+            return readNumber(value.c_str(), low, high, number);
+        };
+        auto range = [&](long long low, long long high) {
+            return word + " takes a whole number from " + std::to_string(low) + " to " +
+                   std::to_string(high) + ", not \"" + value + "\"";
+        };
+        if (word == "--depth") {
+            if (!numberIn(1, MAX_PLY)) return range(1, MAX_PLY);
+            options.depth = static_cast<int>(number);
+        } else if (word == "--nodes") {
+            if (!numberIn(1, INT64_MAX)) return range(1, INT64_MAX);
+            options.nodes = number;
+        } else if (word == "--movetime") {
+            if (!numberIn(1, 86400000)) return range(1, 86400000);
+            options.moveTimeMs = static_cast<int>(number);
+        } else if (word == "--jobs") {
+            if (!numberIn(1, MAX_JOBS)) return range(1, MAX_JOBS);
+            options.jobs = static_cast<int>(number);
+        } else if (word == "--hash") {
+            if (!numberIn(1, MAX_HASH_MEGABYTES)) return range(1, MAX_HASH_MEGABYTES);
+            options.hashMegabytes = static_cast<int>(number);
+        } else if (word == "--graph") {
+            if (value.empty()) return "--graph needs a directory";
+            options.graphDirectory = value;
+        } else if (word == "--shard") {
+            const size_t slash = value.find('/');
+            long long index = 0;
+            long long count = 0;
+            if (slash == std::string::npos ||
+                !readNumber(value.substr(slash + 1).c_str(), 1, 1000000, count) ||
+                !readNumber(value.substr(0, slash).c_str(), 1, count, index))
+                return "--shard takes K/N with 1 <= K <= N, not \"" + value + "\"";
+            options.shardIndex = static_cast<int>(index - 1);
+            options.shardCount = static_cast<int>(count);
+        } else {
+            return "unknown option " + word;
+        }
+    }
+    if (options.input.empty()) return "no input: give a PGN file, or - for standard input";
+    if (options.jobs == 0) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        options.jobs = cores == 0 ? 1 : static_cast<int>(cores < MAX_JOBS ? cores : MAX_JOBS);
+    }
+    return "";
+}
+
+SearchLimits analyseLimits(const AnalyseOptions& options) {
+    std::string words;
+    if (options.depth > 0) words += " depth " + std::to_string(options.depth);
+    if (options.moveTimeMs > 0) words += " movetime " + std::to_string(options.moveTimeMs);
+    if (options.nodes > 0) words += " nodes " + std::to_string(options.nodes);
+    if (words.empty()) words = " nodes " + std::to_string(DEFAULT_ANALYSE_NODES);
+    SearchLimits limits{};
+    parseGoLimits(words.c_str(), 'w', 0, limits);
+    parseUciLimits(words.c_str(), 'w', limits);
+    limits.threads = 1;
+    return limits;
+}

@@ -1,0 +1,117 @@
+#include "frontend/game_judgement.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "board/san.h"
+
+namespace {
+
+constexpr double LOGISTIC_SLOPE = 0.00368208;
+
+// The side to move's chance in percent.
+double chanceOf(const PositionVerdict& verdict) {
+    if (verdict.score.mate) return verdict.score.value > 0 ? 100.0 : 0.0;
+    return winningChance(verdict.score.value);
+}
+
+// The side to move's score in centipawns, clipped; a mate as the clip.
+int clippedCentipawns(const PositionVerdict& verdict) {
+    if (verdict.score.mate)
+        return verdict.score.value > 0 ? CENTIPAWN_LOSS_CLIP : -CENTIPAWN_LOSS_CLIP;
+    const int cp = verdict.score.value;
+    return cp > CENTIPAWN_LOSS_CLIP ? CENTIPAWN_LOSS_CLIP
+                                    : (cp < -CENTIPAWN_LOSS_CLIP ? -CENTIPAWN_LOSS_CLIP : cp);
+}
+
+MoveMark markOf(double loss) {
+    if (loss >= BLUNDER_POINTS) return MoveMark::Blunder;
+    if (loss >= MISTAKE_POINTS) return MoveMark::Mistake;
+    if (loss >= INACCURACY_POINTS) return MoveMark::Inaccuracy;
+    return MoveMark::None;
+}
+
+// ?! is $6, ? is $2, ?? is $4.
+constexpr int MarkNags[4] = {0, 6, 2, 4};
+
+} // namespace
+
+double winningChance(int centipawns) {
+    return 100.0 / (1.0 + std::exp(-LOGISTIC_SLOPE * centipawns));
+}
+
+int PlayerFigures::averageLoss() const {
+    if (moves == 0) return 0;
+    return static_cast<int>((centipawnLoss + moves / 2) / moves);
+}
+
+std::string evalText(const PositionVerdict& verdict, Colour sideToMove) {
+    const int sign = sideToMove == WHITE ? 1 : -1;
+    if (verdict.score.mate) {
+        if (verdict.terminal) return "";
+        std::string mate = "#";
+        mate += std::to_string(sign * verdict.score.value);
+        return mate;
+    }
+    const int cp = sign * verdict.score.value;
+    const int size = cp < 0 ? -cp : cp;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%d.%02d", cp < 0 ? "-" : "", size / 100, size % 100);
+    return text;
+}
+
+GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positions,
+                        const std::vector<PositionVerdict>& verdicts) {
+    GameJudgement judgement;
+    const size_t moveCount = game.moves.size();
+    for (size_t i = 0; i <= moveCount; ++i) {
+        const double chance = chanceOf(verdicts[i]);
+        judgement.whiteChances.push_back(positions[i].sideToMove == WHITE ? chance
+                                                                          : 100.0 - chance);
+    }
+    int fullmove = game.startFullmove;
+    for (size_t i = 0; i < moveCount; ++i) {
+        const Position& before = positions[i];
+        const Colour mover = before.sideToMove;
+        const PositionVerdict& was = verdicts[i];
+        const PositionVerdict& now = verdicts[i + 1];
+        const bool best = was.lineLength > 0 && was.line[0] == game.moves[i];
+        // the verdict after the move is the other side's view
+        const double loss = best ? 0.0 : chanceOf(was) - (100.0 - chanceOf(now));
+        const int centipawnLoss = best ? 0 : clippedCentipawns(was) + clippedCentipawns(now);
+        const MoveMark mark = markOf(loss);
+
+        PlayerFigures& player = judgement.players[mover];
+        ++player.moves;
+        player.centipawnLoss += centipawnLoss > 0 ? centipawnLoss : 0;
+        ++player.marks[static_cast<int>(mark)];
+
+        MoveAnnotation annotation;
+        annotation.nag = MarkNags[static_cast<int>(mark)];
+        const std::string eval = evalText(now, positions[i + 1].sideToMove);
+        if (!eval.empty()) annotation.comment = "[%eval " + eval + "]";
+        if (mark == MoveMark::Mistake || mark == MoveMark::Blunder)
+            annotation.variation = sanLine(before, was.line, was.lineLength, fullmove);
+        judgement.annotations.push_back(annotation);
+        judgement.marks.push_back(mark);
+        if (mover == BLACK) ++fullmove;
+    }
+    return judgement;
+}
+
+std::vector<PgnTag> figureTags(const GameJudgement& judgement) {
+    std::vector<PgnTag> tags;
+    const char* const sides[2] = {"White", "Black"};
+    for (Colour c = WHITE; c <= BLACK; ++c) {
+        const PlayerFigures& player = judgement.players[c];
+        const std::string side = sides[c];
+        tags.push_back({side + "ACPL", std::to_string(player.averageLoss())});
+        tags.push_back({side + "Inaccuracies",
+                        std::to_string(player.marks[static_cast<int>(MoveMark::Inaccuracy)])});
+        tags.push_back(
+            {side + "Mistakes", std::to_string(player.marks[static_cast<int>(MoveMark::Mistake)])});
+        tags.push_back(
+            {side + "Blunders", std::to_string(player.marks[static_cast<int>(MoveMark::Blunder)])});
+    }
+    return tags;
+}

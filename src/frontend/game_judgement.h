@@ -1,0 +1,56 @@
+// What the verdicts on a game's positions say of its moves: evaluations, the marks of the
+// moves that threw winning chances away, and each player's average centipawn loss.
+//
+// The model: a side's winning chance at a score of cp centipawns (its own view) is
+// 100 / (1 + exp(-0.00368208 * cp)) percent, the logistic curve the big sites use; a mate for
+// the side counts 100, against it 0. A move's loss is its mover's chance before it (the
+// verdict on the position it was played in) less the chance after it (the verdict on the
+// position it reached). A loss of at least 10 points is an inaccuracy (?!), 20 a mistake (?),
+// 30 a blunder (??); the engine's own best move is never marked. The centipawn loss takes both
+// scores clipped to +-1000 centipawns, mates as 1000.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/pgn_reader.h"
+#include "board/pgn_writer.h"
+#include "frontend/position_analyser.h"
+
+enum class MoveMark { None, Inaccuracy, Mistake, Blunder };
+
+constexpr double INACCURACY_POINTS = 10;
+constexpr double MISTAKE_POINTS = 20;
+constexpr double BLUNDER_POINTS = 30;
+constexpr int CENTIPAWN_LOSS_CLIP = 1000;
+
+// The winning chance in percent of a side whose score is cp centipawns.
+double winningChance(int centipawns);
+
+struct PlayerFigures {
+    int moves = 0; // judged moves
+    long long centipawnLoss = 0;
+    int marks[4] = {}; // by MoveMark
+    // Average centipawn loss, rounded; 0 without moves.
+    int averageLoss() const;
+};
+
+struct GameJudgement {
+    std::vector<MoveAnnotation> annotations; // one per main-line move
+    std::vector<MoveMark> marks;             // one per main-line move
+    std::vector<double> whiteChances;        // one per position, the start first
+    PlayerFigures players[2];                // by colour
+};
+
+// positions[i] is the game's position after i main-line moves, verdicts[i] the verdict on it;
+// both hold one more entry than the game has moves.
+GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positions,
+                        const std::vector<PositionVerdict>& verdicts);
+
+// The [%eval] text of a verdict, from White's view: "0.35", "-1.20", "#3", "#-2"; "" for a
+// mated side, whose position needs none.
+std::string evalText(const PositionVerdict& verdict, Colour sideToMove);
+
+// The tags of the figures: WhiteACPL, WhiteInaccuracies, WhiteMistakes, WhiteBlunders and
+// Black's.
+std::vector<PgnTag> figureTags(const GameJudgement& judgement);

@@ -1,0 +1,135 @@
+#include "frontend/game_judgement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "board/hash_keys.h"
+#include "board/move_text.h"
+
+namespace {
+
+PositionVerdict centipawns(int cp, Move best = NO_MOVE) {
+    PositionVerdict verdict{};
+    verdict.score = ShownScore{false, cp};
+    if (best != NO_MOVE) {
+        verdict.line[0] = best;
+        verdict.lineLength = 1;
+    }
+    return verdict;
+}
+
+PositionVerdict mateIn(int moves) {
+    PositionVerdict verdict{};
+    verdict.score = ShownScore{true, moves};
+    return verdict;
+}
+
+struct JudgedGame {
+    PgnGame game;
+    std::vector<Position> positions;
+};
+
+JudgedGame gameOf(const std::string& pgn) {
+    initBoardTables();
+    JudgedGame judged{readPgnText(pgn).at(0), {}};
+    EXPECT_EQ(judged.game.fault, "");
+    Position walk = judged.game.start;
+    judged.positions.push_back(walk);
+    for (Move move : judged.game.moves) {
+        playGameMove(walk, move);
+        judged.positions.push_back(walk);
+    }
+    return judged;
+}
+
+TEST(GameJudgement, WinningChancesFollowTheLogisticCurve) {
+    EXPECT_DOUBLE_EQ(winningChance(0), 50.0);
+    for (int cp : {1, 35, 300, 1000, 5000})
+        EXPECT_NEAR(winningChance(cp) + winningChance(-cp), 100.0, 1e-9) << cp;
+    EXPECT_NEAR(winningChance(300), 75.12, 0.01);
+    EXPECT_GT(winningChance(101), winningChance(100));
+}
+
+// One move by White from an even position; the verdict after it is Black's.
+TEST(GameJudgement, MarksTheMoveByTheWinningChancesItLoses) {
+    struct Case {
+        int blackAfter; // Black's score after the move, centipawns
+        MoveMark mark;
+        int nag;
+    };
+    // 110, 230 and 377 centipawns are where the loss reaches 10, 20 and 30 points
+    const Case cases[] = {
+        {0, MoveMark::None, 0},         {109, MoveMark::None, 0},    {111, MoveMark::Inaccuracy, 6},
+        {229, MoveMark::Inaccuracy, 6}, {231, MoveMark::Mistake, 2}, {376, MoveMark::Mistake, 2},
+        {377, MoveMark::Blunder, 4},    {-500, MoveMark::None, 0},
+    };
+    const JudgedGame judged = gameOf("1. e4 *");
+    for (const Case& c : cases) {
+        const GameJudgement judgement =
+            judgeGame(judged.game, judged.positions, {centipawns(0), centipawns(c.blackAfter)});
+        ASSERT_EQ(judgement.marks.size(), 1u);
+        EXPECT_EQ(judgement.marks[0], c.mark) << c.blackAfter;
+        EXPECT_EQ(judgement.annotations[0].nag, c.nag) << c.blackAfter;
+        EXPECT_EQ(judgement.players[WHITE].marks[static_cast<int>(c.mark)], 1);
+    }
+}
+
+TEST(GameJudgement, AMoveIntoMateIsABlunderWithTheBetterLine) {
+    const JudgedGame judged = gameOf("1. f3 e5 2. g4 Qh4# 0-1");
+    // The engine would have played 2. Nc3 instead of 2. g4.
+    Move knight = NO_MOVE;
+    Position beforeBlunder = judged.positions[2];
+    ASSERT_EQ(readTextMove(beforeBlunder, "b1c3", knight), TextMoveResult::Played);
+    PositionVerdict mated{};
+    mated.terminal = true;
+    mated.score = ShownScore{true, 0};
+    const GameJudgement judgement =
+        judgeGame(judged.game, judged.positions,
+                  {centipawns(20), centipawns(30), centipawns(-40, knight), mateIn(1), mated});
+    ASSERT_EQ(judgement.marks.size(), 4u);
+    EXPECT_EQ(judgement.marks[2], MoveMark::Blunder);
+    EXPECT_EQ(judgement.annotations[2].nag, 4);
+    EXPECT_EQ(judgement.annotations[2].comment, "[%eval #-1]");
+    EXPECT_EQ(judgement.annotations[2].variation, "2. Nc3");
+    // the mating move: no evaluation of the mated position, no mark
+    EXPECT_EQ(judgement.marks[3], MoveMark::None);
+    EXPECT_EQ(judgement.annotations[3].comment, "");
+    EXPECT_EQ(judgement.players[WHITE].marks[static_cast<int>(MoveMark::Blunder)], 1);
+    EXPECT_EQ(judgement.players[BLACK].marks[static_cast<int>(MoveMark::None)], 2);
+    // White: 2. g4 loses from -40 to mated (clipped at 1000): 960; 1. f3 from 20 to -30: 50
+    EXPECT_EQ(judgement.players[WHITE].averageLoss(), (50 + 960 + 1) / 2);
+    // Black: 1... e5 gains, 2... Qh4# keeps the mate
+    EXPECT_EQ(judgement.players[BLACK].averageLoss(), 0);
+    ASSERT_EQ(judgement.whiteChances.size(), 5u);
+    EXPECT_DOUBLE_EQ(judgement.whiteChances[3], 0.0);
+    EXPECT_DOUBLE_EQ(judgement.whiteChances[4], 0.0);
+}
+
+TEST(GameJudgement, TheEnginesOwnMoveIsNeverMarked) {
+    const JudgedGame judged = gameOf("1. e4 *");
+    const Move e4 = judged.game.moves[0];
+    const GameJudgement judgement =
+        judgeGame(judged.game, judged.positions, {centipawns(0, e4), centipawns(900)});
+    EXPECT_EQ(judgement.marks[0], MoveMark::None);
+    EXPECT_EQ(judgement.players[WHITE].averageLoss(), 0);
+}
+
+TEST(GameJudgement, EvaluationsAreWhitesViewInPawns) {
+    struct Case {
+        PositionVerdict verdict;
+        Colour side;
+        const char* text;
+    };
+    const Case cases[] = {
+        {centipawns(35), WHITE, "0.35"},     {centipawns(35), BLACK, "-0.35"},
+        {centipawns(-5), WHITE, "-0.05"},    {centipawns(0), BLACK, "0.00"},
+        {centipawns(-1234), BLACK, "12.34"}, {mateIn(3), WHITE, "#3"},
+        {mateIn(3), BLACK, "#-3"},           {mateIn(-2), BLACK, "#2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(evalText(c.verdict, c.side), c.text) << c.text;
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// "morvek analyse" through the real binary: annotated games on standard output, messages on
+// standard error, and the exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/hash_keys.h"
+#include "board/pgn_reader.h"
+#include "protocol/engine_process.h"
+#include "support/temporary_directory.h"
+
+namespace {
+
+// Generous: sanitizer builds on a loaded machine are slow, and a hang must still fail.
+constexpr int RUN_MS = 120000;
+
+const std::string GAMES = MORVEK_TEST_DATA "/analyse_games.pgn";
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string error;
+};
+
+// Runs "morvek analyse" with the arguments; input, when given, is sent to standard input.
+Outcome analyse(const std::vector<std::string>& arguments, const std::string* input = nullptr) {
+    std::vector<std::string> words{"analyse"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    EngineProcess engine("", words);
+    if (input != nullptr) {
+        engine.sendRaw(*input);
+        engine.closeInput();
+    }
+    Outcome outcome{0, "", ""};
+    while (auto line = engine.readLine(RUN_MS)) outcome.out += *line + "\n";
+    outcome.exitCode = engine.waitExit(RUN_MS);
+    outcome.error = std::regex_replace(engine.errorText(), std::regex("\r\n"), "\n");
+    return outcome;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The token texts that follow the main-line move number ply (from 0) up to the next one.
+std::string afterMove(const PgnGame& game, size_t ply) {
+    std::string text;
+    const size_t end =
+        ply + 1 < game.moveTokens.size() ? game.moveTokens[ply + 1] : game.tokens.size();
+    for (size_t i = game.moveTokens[ply] + 1; i < end; ++i) text += game.tokens[i].text + " ";
+    return text;
+}
+
+TEST(Analyse, TheMoveIntoMateIsABlunderAndTheFileReadsBackWithTheSameMoves) {
+    initBoardTables();
+    const Outcome run = analyse({"--depth", "6", "--jobs", "3", GAMES});
+    EXPECT_EQ(run.exitCode, 3) << run.error; // one game could not be read
+    const std::vector<PgnGame> input = readPgnText(fileText(GAMES));
+    const std::vector<PgnGame> output = readPgnText(run.out);
+    ASSERT_EQ(output.size(), input.size()) << run.out;
+    for (size_t i = 0; i < input.size(); ++i) {
+        EXPECT_EQ(output[i].fault.empty(), input[i].fault.empty()) << i;
+        EXPECT_EQ(output[i].moves, input[i].moves) << i;
+        for (const PgnTag& tag : input[i].tags) EXPECT_EQ(output[i].tag(tag.name), tag.value);
+    }
+
+    const PgnGame& fool = output[0];
+    EXPECT_NE(afterMove(fool, 2).find("$4"), std::string::npos) << afterMove(fool, 2);
+    EXPECT_NE(afterMove(fool, 2).find("{[%eval #-1]}"), std::string::npos);
+    EXPECT_NE(afterMove(fool, 2).find("( 2."), std::string::npos) << "a better line";
+    EXPECT_EQ(fool.tag("WhiteBlunders"), "1");
+    EXPECT_EQ(fool.tag("BlackBlunders"), "0");
+    EXPECT_NE(fool.tag("WhiteACPL"), "");
+
+    // Every move of a read game has its evaluation; the comments and variations stay.
+    const PgnGame& clocks = output[1];
+    for (size_t ply = 0; ply < clocks.moves.size(); ++ply)
+        EXPECT_NE(afterMove(clocks, ply).find("[%eval "), std::string::npos) << ply;
+    EXPECT_NE(afterMove(clocks, 0).find("{ [%clk 0:03:00] }"), std::string::npos);
+    EXPECT_NE(afterMove(clocks, 2).find("( 2. Bc4 Nf6 )"), std::string::npos);
+    EXPECT_NE(afterMove(clocks, 5).find("; a side remark"), std::string::npos);
+
+    // The broken game: as it was, and named on standard error with its line and move.
+    EXPECT_NE(run.out.find(input[2].text), std::string::npos);
+    EXPECT_NE(run.error.find("game 3"), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("line 24: 3. Bb6 is an illegal move"), std::string::npos) << run.error;
+    // no progress line: standard error is a pipe here
+    EXPECT_EQ(run.error.find("positions/s"), std::string::npos) << run.error;
+}
+
+TEST(Analyse, TheNumberOfJobsDoesNotChangeTheOutput) {
+    const Outcome one = analyse({"--depth", "5", "--jobs", "1", GAMES});
+    const Outcome eight = analyse({"--depth", "5", "--jobs", "8", GAMES});
+    EXPECT_EQ(one.exitCode, 3);
+    EXPECT_EQ(eight.exitCode, 3);
+    EXPECT_NE(one.out, "");
+    EXPECT_EQ(one.out, eight.out);
+}
+
+TEST(Analyse, StandardInputAndShardsGiveTheSameGames) {
+    initBoardTables();
+    const std::string text = fileText(GAMES);
+    const Outcome whole = analyse({"--depth", "3", "-"}, &text);
+    EXPECT_EQ(whole.out, analyse({"--depth", "3", GAMES}).out);
+    const std::vector<PgnGame> games = readPgnText(whole.out);
+    // shard K of 2 holds the games K, K + 2, ...
+    for (int k = 1; k <= 2; ++k) {
+        const Outcome shard = analyse({"--depth", "3", "--shard", std::to_string(k) + "/2", GAMES});
+        const std::vector<PgnGame> part = readPgnText(shard.out);
+        ASSERT_EQ(part.size(), k == 1 ? 3u : 2u);
+        for (size_t i = 0; i < part.size(); ++i)
+            EXPECT_EQ(part[i].text, games[static_cast<size_t>(k - 1) + 2 * i].text);
+    }
+}
+
+TEST(Analyse, GraphsAreWrittenPerGame) {
+    const std::filesystem::path directory = makeTemporaryDirectory("morvek-graphs-");
+    ASSERT_FALSE(directory.empty());
+    const Outcome run = analyse({"--depth", "3", "--graph", directory.string(), GAMES});
+    EXPECT_EQ(run.exitCode, 3);
+    const std::string svg = fileText((directory / "game-000001.svg").string());
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u) << svg;
+    EXPECT_NE(svg.find("Careless - Quick, 0-1"), std::string::npos);
+    EXPECT_NE(svg.find("<circle"), std::string::npos); // the blunder
+    EXPECT_NE(fileText((directory / "game-000002.svg").string()).find("Lichess &quot;User&quot;"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(directory / "game-000003.svg")); // not read
+    std::filesystem::remove_all(directory);
+}
+
+TEST(Analyse, BadArgumentsAndAMissingFileAreRefusedClearly) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"--depth", "0", GAMES}, "--depth takes a whole number from 1 to 62", 2},
+        {{"--depth", "deep", GAMES}, "not \"deep\"", 2},
+        {{"--nodes", "-5", GAMES}, "--nodes", 2},
+        {{"--jobs", "0", GAMES}, "--jobs", 2},
+        {{"--hash", "5000", GAMES}, "--hash", 2},
+        {{"--shard", "3/2", GAMES}, "--shard takes K/N", 2},
+        {{"--shard", "1", GAMES}, "--shard takes K/N", 2},
+        {{"--depth"}, "--depth needs a value", 2},
+        {{"--colour", "red", GAMES}, "unknown option --colour", 2},
+        {{}, "no input", 2},
+        {{GAMES, GAMES}, "more than one input", 2},
+        {{"/nonexistent/games.pgn"}, "cannot open /nonexistent/games.pgn", 1},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = analyse(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
+        EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
+        EXPECT_EQ(run.out, "") << c.message;
+    }
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// The JavaScript interface of the WebAssembly engine under Node, for both builds: files
+// written through it are what the engine opens, and no line is lost before a listener comes.
+// MORVEK_WASM_DIR names the build folder.
+import assert from "node:assert/strict";
+import path from "node:path";
+import test from "node:test";
+import {fileURLToPath, pathToFileURL} from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const folder = process.env.MORVEK_WASM_DIR || path.join(here, "..", "..", "build", "wasm");
+const {createMorvek} = await import(pathToFileURL(path.join(folder, "morvek.mjs")).href);
+
+// Generous: a hang must fail, a slow machine must not.
+const WAIT_MS = 20000;
+
+// Resolves with the first line that matches, from the lines seen so far or still to come.
+function lineReader(engine) {
+    const lines = [];
+    let wake = () => {};
+    engine.onLine(line => {
+        lines.push(line);
+        wake();
+    });
+    return async function firstLine(matches) {
+        const deadline = Date.now() + WAIT_MS;
+        for (;;) {
+            const found = lines.find(matches);
+            if (found !== undefined) return found;
+            const left = deadline - Date.now();
+            if (left <= 0) throw new Error(`no such line among:\n${lines.join("\n")}`);
+            let timer;
+            await new Promise(resolve => {
+                wake = resolve;
+                timer = setTimeout(resolve, left);
+            });
+            clearTimeout(timer);
+        }
+    };
+}
+
+// A Polyglot book of one entry: the start position answered by g2g4, weight 7, which no search
+// of this engine plays.
+function grobBook() {
+    const entry = new DataView(new ArrayBuffer(16));
+    entry.setBigUint64(0, 0x463b96181691fc9cn);
+    entry.setUint16(8, (6 << 6) | (1 << 9) | 6 | (3 << 3)); // from g2 to g4
+    entry.setUint16(10, 7);
+    return new Uint8Array(entry.buffer);
+}
+
+for (const single of [false, true]) {
+    const variant = single ? "single-threaded" : "threaded";
+
+    test(`${variant}: a book written through the interface is the book the engine plays`,
+         async () => {
+             const engine = await createMorvek({single, folder});
+             const firstLine = lineReader(engine);
+             await engine.writeFile("/books/grob.bin", grobBook());
+             engine.send("setoption name BookFile value /books/grob.bin");
+             engine.send("setoption name OwnBook value true");
+             engine.send("isready");
+             await firstLine(line => line === "readyok");
+             assert.equal(await firstLine(line => line.startsWith("info string book /")),
+                          "info string book /books/grob.bin loaded: 1 entries");
+             engine.send("position startpos");
+             engine.send("go wtime 60000 btime 60000");
+             assert.equal(await firstLine(line => line.startsWith("bestmove")), "bestmove g2g4");
+             engine.send("quit");
+             assert.equal(await engine.exited, 0);
+         });
+
+    test(`${variant}: lines written before the first listener reach it`, async () => {
+        const engine = await createMorvek({single, folder, arguments: ["--version"]});
+        assert.equal(await engine.exited, 0);
+        const firstLine = lineReader(engine);
+        assert.match(await firstLine(() => true), /^Morvek \d+\.\d+$/);
+    });
+}
