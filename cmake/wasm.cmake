@@ -93,3 +93,29 @@ foreach(variant threaded single)
     set_tests_properties(wasm_bench_${variant} PROPERTIES
         ENVIRONMENT "MORVEK_WASM_DIR=${CMAKE_BINARY_DIR};MORVEK_WASM_VARIANT=${variant}")
 endforeach()
+
+# The page (web/): bundled with the engine files above into build/web where npm is found, its
+# packages installed from the committed lockfile (npm ci) when the lockfile changes. It ships
+# Debian's opening book where that is installed, as tools/web_test.sh does.
+find_program(MORVEK_NPM npm)
+if(MORVEK_NPM)
+    set(MORVEK_WEB_PACKAGES ${CMAKE_SOURCE_DIR}/web/node_modules/.package-lock.json)
+    add_custom_command(OUTPUT ${MORVEK_WEB_PACKAGES}
+        COMMAND ${MORVEK_NPM} ci --no-audit --no-fund
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web
+        DEPENDS ${CMAKE_SOURCE_DIR}/web/package-lock.json
+        COMMENT "The page's packages (npm ci)")
+    set(MORVEK_WEB_BOOK "")
+    if(EXISTS /usr/share/games/gnuchess/book.bin)
+        set(MORVEK_WEB_BOOK /usr/share/games/gnuchess/book.bin)
+    endif()
+    add_custom_target(web_page ALL
+        COMMAND ${CMAKE_COMMAND} -E env MORVEK_WASM_DIR=${CMAKE_BINARY_DIR}
+            MORVEK_BOOK=${MORVEK_WEB_BOOK} ${MORVEK_NODE} build.mjs
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web
+        DEPENDS ${MORVEK_WEB_PACKAGES}
+        COMMENT "The page, into build/web")
+    add_dependencies(web_page morvek morvek_single)
+else()
+    message(STATUS "npm not found: the page is not built (docs/web.md)")
+endif()
