@@ -223,6 +223,7 @@ struct Fibers {
     bool readerFinished = false;
     bool onReader = false;
     bool readerWantsInput = false; // the reader waits for the host's input
+    bool readerBlocked = false;    // the reader waits on a condition (a free command slot)
     bool mainSuspended = false;    // the main fiber has given up its turn
     uint32_t lastHostTurn = 0;
 };
@@ -283,10 +284,14 @@ void mainWaits() {
 // turn, and the waiter tests its condition again (as after a spurious wake-up). The linker
 // routes the C++ library's waits here (--wrap).
 extern "C" int __wrap_pthread_cond_wait(pthread_cond_t*, pthread_mutex_t*) {
-    if (fibers().onReader)
+    Fibers& f = fibers();
+    if (f.onReader) {
+        f.readerBlocked = true;
         toMain();
-    else
+        f.readerBlocked = false;
+    } else {
         mainWaits();
+    }
     return 0;
 }
 
@@ -334,7 +339,9 @@ bool startWorkerThread(int (*)(void*), void*, size_t) {
 }
 
 // The search reads the clock often: every HOST_TURN_MS the host may deliver input, and input
-// that arrived goes to the reader at once, which answers it or stops the search.
+// that arrived goes to the reader at once, which answers it or stops the search. A reader that
+// waits on a condition gets its turn too: a line sent right after "go" waits for the slot that
+// the starting search frees, and only then sees the search running ("stop", "isready").
 uint32_t tickCount() {
     const uint32_t now = steadyMilliseconds();
     Fibers& f = fibers();
@@ -342,7 +349,7 @@ uint32_t tickCount() {
         return now;
     mainLetsHostRun();
     f.lastHostTurn = steadyMilliseconds();
-    if (f.readerWantsInput && hostInputWaits() == 1) toReader();
+    if (f.readerBlocked || (f.readerWantsInput && hostInputWaits() == 1)) toReader();
     return steadyMilliseconds();
 }
 

@@ -80,6 +80,35 @@ TEST_P(SearchProtocol, StopEndsAnInfiniteSearchWithOneAnswerAtOnce) {
     expectNoSecondBestMove();
 }
 
+// The GUI may send the next line before the search has started: it waits for the "go" to be
+// taken and is then answered as during the search.
+TEST_P(SearchProtocol, ALineRightAfterGoIsAnsweredAsDuringTheSearch) {
+    const struct {
+        const char* go;
+        const char* next;
+        const char* reply;
+    } cases[] = {
+        {"go infinite", "stop", "bestmove"},
+        {"go ponder wtime 60000 btime 60000", "stop", "bestmove"},
+        {"go infinite", "isready", "readyok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.go) + " then " + c.next);
+        const auto sent = Clock::now();
+        engine.send(c.go);
+        engine.send(c.next);
+        std::vector<std::string> seen;
+        ASSERT_TRUE(engine.waitFor(c.reply, REPLY_MS, &seen));
+        EXPECT_LT(millisecondsSince(sent), 5000);
+        if (std::string(c.next) != "stop") {
+            EXPECT_EQ(countBestMoves(seen), 0);
+            engine.send("stop");
+            ASSERT_TRUE(engine.waitFor("bestmove", REPLY_MS));
+        }
+        expectNoSecondBestMove();
+    }
+}
+
 TEST_P(SearchProtocol, PonderhitLetsThePonderSearchAnswerOnceByItsTime) {
     // 10 s on the clock plan 233 ms; the early ponderhit still leaves the search to that time
     struct Case {
