@@ -29,7 +29,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 STRENGTH_HEADER = os.path.join(ROOT, "src", "frontend", "strength.h")
 DEFAULT_DATA = os.path.join(ROOT, "tools", "strength_calibration.tsv")
 COLUMNS = ["date", "build", "tc", "concurrency", "engine1", "engine2", "level1", "level2", "games",
-           "wins", "draws", "losses", "score_pct", "elo_diff", "elo_error95", "faults"]
+           "wins", "draws", "losses", "score_pct", "elo_diff", "elo_error95", "faults", "cores",
+           "openings"]
 
 
 KNOT = 1350  # below it Stockfish's scale ends and the mapping has a slope of its own
@@ -109,6 +110,15 @@ def append_row(path, row):
         out.write("\t".join(str(row[c]) for c in COLUMNS) + "\n")
 
 
+def core_count(cores):
+    """The number of processors in a taskset list such as 1-14 or 2,4,6."""
+    count = 0
+    for part in cores.split(","):
+        first, _, last = part.partition("-")
+        count += int(last) - int(first) + 1 if last else 1
+    return count
+
+
 def play(args):
     constants = read_constants()
     binary = os.path.abspath(args.morvek_binary)
@@ -145,7 +155,8 @@ def play(args):
     row = parse_summary(result.stdout)
     row.update({"date": started, "build": build, "tc": args.tc,
                 "concurrency": args.concurrency, "engine1": engine1, "engine2": engine2,
-                "level1": level1, "level2": level2})
+                "level1": level1, "level2": level2, "cores": core_count(args.cores),
+                "openings": os.path.basename(args.openings)})
     append_row(args.data, row)
 
 
@@ -166,6 +177,8 @@ def read_rows(path):
 def weighted_rows(args):
     for row in read_rows(args.data):
         if args.since and row["date"] < args.since:
+            continue
+        if args.openings and row.get("openings") != args.openings:
             continue
         if row["level1"] == "-" or row["elo_error95"] == "inf":
             continue
@@ -272,14 +285,17 @@ def fit(args):
 
 def table(args):
     """The data file as a Markdown table, for docs/strength.md."""
-    print("| date | build | engine1 | engine2 | games | +/=/- | score | Elo difference (95%) "
-          "| concurrency | faults |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+    print("| date | build | engine1 | engine2 | openings | games | +/=/- | score "
+          "| Elo difference (95%) | games at once | cores | faults |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
     for row in read_rows(args.data):
-        print("| %s | %s | %s | %s | %s | +%s =%s -%s | %s%% | %s ± %s | %s | %s |" % (
-            row["date"], row["build"].split()[0], row["engine1"], row["engine2"], row["games"],
-            row["wins"], row["draws"], row["losses"], row["score_pct"], row["elo_diff"],
-            row["elo_error95"], row["concurrency"], row["faults"]))
+        if args.since and row["date"] < args.since:
+            continue
+        print("| %s | %s | %s | %s | %s | %s | +%s =%s -%s | %s%% | %s ± %s | %s | %s | %s |" % (
+            row["date"], row["build"].split()[0], row["engine1"], row["engine2"],
+            row.get("openings", "-"), row["games"], row["wins"], row["draws"], row["losses"],
+            row["score_pct"], row["elo_diff"], row["elo_error95"], row["concurrency"],
+            row.get("cores", "-"), row["faults"]))
 
 
 def main():
@@ -307,8 +323,10 @@ def main():
     fit_parser.add_argument("--since", help="only rows from this date on (YYYY-MM-DD HH:MM)")
     fit_parser.add_argument("--lower-since", help="only rows from this date on for the piece "
                             "below 1350 (after a change of the design of the lowest levels)")
+    fit_parser.add_argument("--openings", help="only rows of this opening set (its file name)")
     fit_parser.add_argument("--write", action="store_true", help="update strength.h")
-    commands.add_parser("table", help="print the data file as a Markdown table")
+    table_parser = commands.add_parser("table", help="print the data file as a Markdown table")
+    table_parser.add_argument("--since", help="only rows from this date on (YYYY-MM-DD HH:MM)")
     args = parser.parse_args()
     if args.command == "play":
         if args.full == (args.elo is not None):
