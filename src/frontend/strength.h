@@ -15,8 +15,8 @@ constexpr int DEFAULT_ELO = 1500; // the middle, rounded to 50
 // their spread, all smooth in the level), fitted to the calibration matches by
 // tools/calibrate_strength.py, which rewrites these three lines: two straight pieces that meet
 // at 1350, where Stockfish's scale ends; below it the levels are measured against each other.
-constexpr double LEVEL_AT_1500 = 1746.2;
-constexpr double LEVEL_PER_ELO = 0.5498;
+constexpr double LEVEL_AT_1500 = 1779.1;
+constexpr double LEVEL_PER_ELO = 0.7236;
 constexpr double LEVEL_PER_ELO_BELOW_1350 = 0.5381;
 
 // From this UCI_Elo up a mate in one that the search finds is always played.
