@@ -50,7 +50,8 @@ checks=(
 run() { # program, arguments...
     local program=$1
     shift
-    if [[ $program == *.exe ]]; then wine "$program" "$@"; else "$program" "$@"; fi
+    # setarch -R: Wine 8 now and then fails to start a program under address-space randomisation.
+    if [[ $program == *.exe ]]; then setarch -R wine "$program" "$@"; else "$program" "$@"; fi
 }
 
 # The output with LF line ends and without times and speeds, which differ from run to run.

@@ -16,4 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static runtime: the executable runs without MinGW DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Without address-space randomisation: with it, Wine 8 fails to start about one program in
+# 5,000 ("failed to map the shared user data: c0000018").
+set(CMAKE_CROSSCOMPILING_EMULATOR setarch -R wine)
