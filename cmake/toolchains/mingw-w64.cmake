@@ -17,5 +17,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Without address-space randomisation: with it, Wine 8 fails to start about one program in
-# 5,000 ("failed to map the shared user data: c0000018").
+# 7,000 ("failed to map the shared user data: c0000018").
 set(CMAKE_CROSSCOMPILING_EMULATOR setarch -R wine)
