@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "board/move_text.h"
-#include "board/pgn_reader.h"
-#include "board/pgn_writer.h"
+#include "pgn/pgn_reader.h"
+#include "pgn/pgn_writer.h"
 #include "frontend/analyse_options.h"
-#include "frontend/analysis_queue.h"
-#include "frontend/evaluation_graph.h"
-#include "frontend/game_judgement.h"
+#include "analysis/analysis_queue.h"
+#include "analysis/evaluation_graph.h"
+#include "analysis/game_judgement.h"
 #include "frontend/standard_input_stream.h"
 #include "search/helper_threads.h"
 #include "support/platform.h"
