@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/position_analyser.h"
 #include "pgn/pgn_reader.h"
 #include "pgn/pgn_writer.h"
-#include "analysis/position_analyser.h"
 
 enum class MoveMark { None, Inaccuracy, Mistake, Blunder };
 

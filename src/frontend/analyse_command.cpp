@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "board/move_text.h"
-#include "pgn/pgn_reader.h"
-#include "pgn/pgn_writer.h"
-#include "frontend/analyse_options.h"
 #include "analysis/analysis_queue.h"
 #include "analysis/evaluation_graph.h"
 #include "analysis/game_judgement.h"
+#include "board/move_text.h"
+#include "frontend/analyse_options.h"
 #include "frontend/standard_input_stream.h"
+#include "pgn/pgn_reader.h"
+#include "pgn/pgn_writer.h"
 #include "search/helper_threads.h"
 #include "support/platform.h"
 #include "support/version.h"
