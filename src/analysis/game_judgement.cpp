@@ -60,8 +60,15 @@ std::string evalText(const PositionVerdict& verdict, Colour sideToMove) {
     return text;
 }
 
+std::string wdlComment(const PositionVerdict& verdict, const Position& pos) {
+    const WinDrawLoss mover = verdict.terminal && !verdict.score.mate
+                                  ? WinDrawLoss{0, 1000, 0}
+                                  : winDrawLoss(verdict.score, wdlMaterial(pos));
+    return "[%wdl " + wdlText(pos.sideToMove == WHITE ? mover : reversed(mover)) + "]";
+}
+
 GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positions,
-                        const std::vector<PositionVerdict>& verdicts) {
+                        const std::vector<PositionVerdict>& verdicts, bool withWdl) {
     GameJudgement judgement;
     const size_t moveCount = game.moves.size();
     for (size_t i = 0; i <= moveCount; ++i) {
@@ -90,6 +97,9 @@ GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positi
         annotation.nag = MarkNags[static_cast<int>(mark)];
         const std::string eval = evalText(now, positions[i + 1].sideToMove);
         if (!eval.empty()) annotation.comment = "[%eval " + eval + "]";
+        if (withWdl)
+            annotation.comment +=
+                (annotation.comment.empty() ? "" : " ") + wdlComment(now, positions[i + 1]);
         if (mark == MoveMark::Mistake || mark == MoveMark::Blunder)
             annotation.variation = sanLine(before, was.line, was.lineLength, fullmove);
         judgement.annotations.push_back(annotation);

@@ -17,7 +17,9 @@ const char ANALYSE_USAGE[] =
     "  --jobs N       searches at once (default: the machine's cores)\n"
     "  --hash MB      each search's hash table (default 16)\n"
     "  --graph DIR    write an evaluation graph of each game to DIR as SVG\n"
-    "  --shard K/N    analyse only the games K, K+N, K+2N, ... (from 1)\n";
+    "  --shard K/N    analyse only the games K, K+N, K+2N, ... (from 1)\n"
+    "  --wdl          add [%wdl W D L] to each move's comment: per mille win, draw, loss\n"
+    "                 for White in the position the move reached\n";
 
 namespace {
 
@@ -41,6 +43,10 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
             if (!options.input.empty())
                 return "more than one input: \"" + options.input + "\" and \"" + word + "\"";
             options.input = word;
+            continue;
+        }
+        if (word == "--wdl") {
+            options.wdl = true;
             continue;
         }
         // "--name value" or "--name=value"
@@ -79,6 +85,8 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
         } else if (word == "--graph") {
             if (value.empty()) return "--graph needs a directory";
             options.graphDirectory = value;
+        } else if (word == "--wdl") {
+            return "--wdl takes no value";
         } else if (word == "--shard") {
             const size_t slash = value.find('/');
             long long index = 0;

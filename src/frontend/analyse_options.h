@@ -22,6 +22,7 @@ struct AnalyseOptions {
     // This process analyses the games numbered shardIndex + 1, + shardCount, ... (from 1).
     int shardIndex = 0;
     int shardCount = 1;
+    bool wdl = false; // each move's comment gets "[%wdl W D L]" after its "[%eval]"
 };
 
 // Reads the arguments from argv[first] on; "" when they are sound, else the message.
