@@ -12,9 +12,14 @@ polynomials in t = m / 58, m clamped to MATERIAL_MIN..MATERIAL_MAX.
            of wins, draws and losses of the side to move by material and score (rounded to
            SCORE_STEP centipawns), each position in the "fit" or the "check" set by its game:
            the games of every fifth opening pair (game numbers 9-10, 19-20, ...) are held out.
+           Each set is cut into FOLDS parts by game, so that the check can tell how much the
+           observed rates vary from one group of games to another (the positions of one game
+           share its result, so they vary far more than independent positions would).
   fit      fits the constants on the "fit" rows; --write puts them into the C++ source.
   check    compares the model with the "check" rows: predicted and observed rates by score
            bucket, as a Markdown table.
+  points   the model's per mille at a few scores and materials, as a Markdown table and as the
+           reference cases of tests/analysis/win_draw_loss_test.cpp.
 
 Python's standard library only.
 """
@@ -34,7 +39,7 @@ DEFAULT_DATA = os.path.join(ROOT, "tools", "wdl_data.tsv")
 SCORE_STEP = 10     # centipawns per score cell of the data file
 SCORE_LIMIT = 1000  # positions scored beyond +-this are left out: settled, and no help to a fit
 MATERIAL_SCALE = 58.0
-DEGREE = 2          # of the polynomials a(t) and b(t)
+FOLDS = 8
 # Endings the rules decide whatever the score says, or games a fault ended: not the model's.
 KEPT_ENDS = {"checkmate", "stalemate", "fifty-move rule", "threefold repetition",
              "insufficient material"}
@@ -114,6 +119,10 @@ def held_out(game):
     return (game - 1) // 2 % 5 == 4
 
 
+def fold(game):
+    return (game - 1) // 10 % FOLDS
+
+
 def collect(args):
     cells = {}  # (set, material, score) -> [wins, draws, losses] of the side to move
     kept = dropped = 0
@@ -135,8 +144,8 @@ def collect(args):
                 if row[column["side"]] == "b":
                     result = -result
                 game = int(row[column["game"]])
-                key = ("check" if held_out(game) else "fit", int(row[column["material"]]),
-                       int(round(cp / SCORE_STEP)) * SCORE_STEP)
+                key = ("check" if held_out(game) else "fit", fold(game),
+                       int(row[column["material"]]), int(round(cp / SCORE_STEP)) * SCORE_STEP)
                 counts = cells.setdefault(key, [0, 0, 0])
                 counts[1 - result] += 1
                 kept += 1
@@ -146,23 +155,30 @@ def collect(args):
     for note in args.note:
         out.write("# %s\n" % note)
     out.write("# Side to move's wins, draws and losses by material and score (cp, rounded to\n"
-              "# %d); set: check for the held-out games.\n" % SCORE_STEP)
-    out.write("set\tmaterial\tscore\twins\tdraws\tlosses\n")
+              "# %d); set: check for the held-out games; fold: a group of games.\n" % SCORE_STEP)
+    out.write("set\tfold\tmaterial\tscore\twins\tdraws\tlosses\n")
     for key in sorted(cells):
-        out.write("%s\t%d\t%d\t%d\t%d\t%d\n" % (key + tuple(cells[key])))
+        out.write("%s\t%d\t%d\t%d\t%d\t%d\t%d\n" % (key + tuple(cells[key])))
     print("%d positions kept, %d left out" % (kept, dropped), file=sys.stderr)
 
 
-def read_data(path, wanted):
-    rows = []
+def read_data(path, wanted, with_folds=False):
+    """The rows of one set as (material, score, wins, draws, losses), the folds merged; with
+    with_folds as (fold, material, score, wins, draws, losses)."""
+    cells = {}
     with open(path) as data:
         for line in data:
             if line.startswith("#") or line.startswith("set\t"):
                 continue
-            part, material, score, wins, draws, losses = line.split("\t")
-            if part == wanted:
-                rows.append((int(material), int(score), int(wins), int(draws), int(losses)))
-    return rows
+            part, part_fold, material, score, wins, draws, losses = line.split("\t")
+            if part != wanted:
+                continue
+            key = (int(part_fold),) if with_folds else ()
+            key += (int(material), int(score))
+            counts = cells.setdefault(key, [0, 0, 0])
+            for i, v in enumerate((wins, draws, losses)):
+                counts[i] += int(v)
+    return [key + tuple(counts) for key, counts in sorted(cells.items())]
 
 
 # --- fit --------------------------------------------------------------------------------------
@@ -226,31 +242,45 @@ def nelder_mead(f, start, steps, iterations=4000, tolerance=1e-7):
 
 def fit(args):
     bounds = material_bounds()
+    if args.material_min is not None:
+        bounds = (args.material_min, bounds[1])
     rows = read_data(args.data, "fit")
     positions = sum(r[2] + r[3] + r[4] for r in rows)
-    k = DEGREE + 1
+    degree = args.degree
+    k = degree + 1
     def cost(p):
         return -log_likelihood(rows, p[:k], p[k:], bounds)
     # a flat start; restarts from the last best point let the simplex shake off a bad shape
-    point = [0.0] * DEGREE + [150.0] + [0.0] * DEGREE + [80.0]
+    point = [0.0] * degree + [150.0] + [0.0] * degree + [80.0]
     value = cost(point)
     for _ in range(args.restarts):
-        point, value = nelder_mead(cost, point, [40.0] * DEGREE + [40.0] + [20.0] * DEGREE + [20.0])
+        point, value = nelder_mead(cost, point, [40.0] * degree + [40.0] + [20.0] * degree + [20.0])
     a_coefficients, b_coefficients = point[:k], point[k:]
     print("positions %d, log-likelihood per position %.5f" % (positions, -value / positions))
+    print("material %d..%d, degree %d" % (bounds[0], bounds[1], degree))
     print("WDL_A %s" % ", ".join("%.4f" % c for c in a_coefficients))
     print("WDL_B %s" % ", ".join("%.4f" % c for c in b_coefficients))
-    for material in (10, 20, 30, 40, 50, 60, 70, 78):
+    for material in (0, 5, 10, 15, 20, 30, 40, 50, 60, 70, 78):
         t = min(max(material, bounds[0]), bounds[1]) / MATERIAL_SCALE
         print("material %2d: a %6.1f b %6.1f" % (material, polynomial(a_coefficients, t),
                                                  polynomial(b_coefficients, t)))
+    # the curves must make sense at every material the engine can meet, not only the fitted
+    bad = [m for m in range(bounds[0], bounds[1] + 1)
+           if polynomial(a_coefficients, m / MATERIAL_SCALE) < 0
+           or polynomial(b_coefficients, m / MATERIAL_SCALE) <= 1]
+    if bad:
+        print("a < 0 or b <= 1 at material %s: not written" % bad, file=sys.stderr)
+        return 1
     if args.write:
         text = open(MODEL_SOURCE).read()
         for name, values in (("WDL_A", a_coefficients), ("WDL_B", b_coefficients)):
             text = re.sub(r"%s\[\] = \{[^}]*\};" % name,
                           "%s[] = {%s};" % (name, ", ".join("%.4f" % c for c in values)), text)
         open(MODEL_SOURCE, "w").write(text)
-        print("wrote %s" % MODEL_SOURCE)
+        header = open(MODEL_HEADER).read()
+        header = re.sub(r"WDL_MATERIAL_MIN = \d+;", "WDL_MATERIAL_MIN = %d;" % bounds[0], header)
+        open(MODEL_HEADER, "w").write(header)
+        print("wrote %s and %s" % (MODEL_SOURCE, MODEL_HEADER))
 
 
 # --- check ------------------------------------------------------------------------------------
@@ -258,34 +288,72 @@ def fit(args):
 def check(args):
     bounds = material_bounds()
     a_coefficients, b_coefficients = read_constants()
-    rows = read_data(args.data, args.set)
-    buckets = {}  # lower edge -> [positions, wins, draws, losses, predicted w, d, l]
-    for material, score, wins, draws, losses in rows:
+    rows = read_data(args.data, args.set, with_folds=True)
+    # by bucket centre: per fold [positions, wins, draws, losses], and the predicted sums
+    buckets = {}
+    for part_fold, material, score, wins, draws, losses in rows:
         n = wins + draws + losses
-        edge = int(math.floor((score + args.width / 2) / args.width)) * args.width
+        centre = int(math.floor((score + args.width / 2) / args.width)) * args.width
         w, d, l = per_mille(score, material, a_coefficients, b_coefficients, bounds)
-        bucket = buckets.setdefault(edge, [0, 0, 0, 0, 0.0, 0.0, 0.0])
-        for i, v in enumerate((n, wins, draws, losses, n * w / 10.0, n * d / 10.0,
-                               n * l / 10.0)):
-            bucket[i] += v
-    print("| score (cp) | positions | win predicted / observed | draw | loss | worst gap |")
-    print("|---|---:|---:|---:|---:|---:|")
-    worst_overall = 0.0
-    for edge in sorted(buckets):
-        n, wins, draws, losses, pw, pd, pl = buckets[edge]
+        bucket = buckets.setdefault(centre, {"folds": {}, "predicted": [0.0, 0.0, 0.0]})
+        counts = bucket["folds"].setdefault(part_fold, [0, 0, 0, 0])
+        for i, v in enumerate((n, wins, draws, losses)):
+            counts[i] += v
+        for i, v in enumerate((w, d, l)):
+            bucket["predicted"][i] += n * v / 10.0
+    print("| score (cp) | positions | games' groups | win: model / games (± s.e.) | draw | loss "
+          "| largest gap |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    worst = 0.0
+    shown = 0
+    for centre in sorted(buckets):
+        folds = buckets[centre]["folds"]
+        n = sum(f[0] for f in folds.values())
         if n < args.enough:
             continue
-        observed = [100.0 * wins / n, 100.0 * draws / n, 100.0 * losses / n]
-        predicted = [pw / n, pd / n, pl / n]
-        gap = max(abs(o - p) for o, p in zip(observed, predicted))
-        worst_overall = max(worst_overall, gap)
-        low, high = edge - args.width // 2, edge + args.width // 2
-        print("| %d..%d | %d | %.1f / %.1f | %.1f / %.1f | %.1f / %.1f | %.1f%s |" % (
-            low, high, n, predicted[0], observed[0], predicted[1], observed[1], predicted[2],
-            observed[2], gap, "" if gap <= args.tolerance else " (over)"))
-    print("\nworst gap %.1f points over the buckets of at least %d positions" %
-          (worst_overall, args.enough))
-    return 0 if worst_overall <= args.tolerance else 1
+        shown += 1
+        cells = []
+        gap = 0.0
+        for i in range(3):
+            observed = 100.0 * sum(f[i + 1] for f in folds.values()) / n
+            predicted = buckets[centre]["predicted"][i] / n
+            # the spread of the groups' rates around the whole (each group weighted by its
+            # positions): a standard error that counts each game's positions as the one
+            # result they share
+            k = len(folds)
+            spread = sum(f[0] * (100.0 * f[i + 1] / f[0] - observed) ** 2
+                         for f in folds.values()) / n
+            error = math.sqrt(spread / (k - 1)) if k > 1 else float("nan")
+            cells.append("%.1f / %.1f ± %.1f" % (predicted, observed, error))
+            gap = max(gap, abs(predicted - observed))
+        worst = max(worst, gap)
+        low, high = centre - args.width // 2, centre + args.width // 2
+        print("| %d..%d | %d | %d | %s | %s | %s | %.1f%s |" % (
+            low, high, n, len(folds), cells[0], cells[1], cells[2], gap,
+            "" if gap <= args.tolerance else " (over %g)" % args.tolerance))
+    print("\n%d buckets of at least %d positions; largest gap %.1f points" %
+          (shown, args.enough, worst))
+    return 0 if worst <= args.tolerance else 1
+
+
+POINT_SCORES = (0, 25, 50, 100, 200, 300, 500)
+POINT_MATERIALS = (78, 58, 40, 24, 10, 4)
+
+
+def points(args):
+    bounds = material_bounds()
+    a_coefficients, b_coefficients = read_constants()
+    print("| material | " + " | ".join("%d cp" % x for x in POINT_SCORES) + " |")
+    print("|---:|" + "---:|" * len(POINT_SCORES))
+    for material in POINT_MATERIALS:
+        cells = ["%d %d %d" % per_mille(x, material, a_coefficients, b_coefficients, bounds)
+                 for x in POINT_SCORES]
+        print("| %d | %s |" % (material, " | ".join(cells)))
+    print()
+    for material in POINT_MATERIALS:
+        for x in (-300, 35, 150):
+            print("{%d, %d, {%d, %d, %d}}," % ((x, material) + per_mille(
+                x, material, a_coefficients, b_coefficients, bounds)))
 
 
 def main():
@@ -307,6 +375,9 @@ def main():
     p = commands.add_parser("fit")
     p.add_argument("--data", default=DEFAULT_DATA)
     p.add_argument("--restarts", type=int, default=4)
+    p.add_argument("--degree", type=int, default=3, help="of the polynomials a(t) and b(t)")
+    p.add_argument("--material-min", type=int,
+                   help="the lower clamp of the material (default: the header's)")
     p.add_argument("--write", action="store_true")
     p = commands.add_parser("check")
     p.add_argument("--data", default=DEFAULT_DATA)
@@ -314,8 +385,10 @@ def main():
     p.add_argument("--width", type=int, default=100, help="score bucket width (cp)")
     p.add_argument("--enough", type=int, default=1000, help="positions a bucket needs")
     p.add_argument("--tolerance", type=float, default=3.0, help="percentage points")
+    commands.add_parser("points")
     args = parser.parse_args()
-    return {"play": play, "collect": collect, "fit": fit, "check": check}[args.command](args) or 0
+    run = {"play": play, "collect": collect, "fit": fit, "check": check, "points": points}
+    return run[args.command](args) or 0
 
 
 if __name__ == "__main__":

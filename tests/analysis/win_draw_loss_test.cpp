@@ -61,11 +61,12 @@ TEST(WinDrawLoss, MatesAreSettled) {
 
 TEST(WinDrawLoss, MaterialBeyondTheFittedRangeCountsAsItsEnd) {
     for (int cp : {0, 35, 150, -400}) {
-        EXPECT_EQ(at(cp, 0), at(cp, WDL_MATERIAL_MIN)) << cp;
+        EXPECT_EQ(at(cp, WDL_MATERIAL_MIN - 1), at(cp, WDL_MATERIAL_MIN)) << cp;
         EXPECT_EQ(at(cp, WDL_MATERIAL_MAX + 20), at(cp, WDL_MATERIAL_MAX)) << cp;
     }
-    // inside it, the material matters: a pawn up decides more in an ending than at the start
-    EXPECT_GT(at(100, 20).win, at(100, 78).win);
+    // inside it, the material matters: an even ending is drawn far more often than an even
+    // middlegame
+    EXPECT_GT(at(0, 10).draw, at(0, 78).draw + 200);
 }
 
 // Values of the fitted model as tools/calibrate_wdl.py computes it from the same constants: the
