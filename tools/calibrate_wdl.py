@@ -12,7 +12,7 @@ polynomials in t = m / 58, m clamped to MATERIAL_MIN..MATERIAL_MAX.
            of wins, draws and losses of the side to move by material and score (rounded to
            SCORE_STEP centipawns), each position in the "fit" or the "check" set by its game:
            the games of every fifth opening pair (game numbers 9-10, 19-20, ...) are held out.
-           Each set is cut into FOLDS parts by game, so that the check can tell how much the
+           The held-out set is cut into FOLDS parts by game, so that the check can tell how much the
            observed rates vary from one group of games to another (the positions of one game
            share its result, so they vary far more than independent positions would).
   fit      fits the constants on the "fit" rows; --write puts them into the C++ source.
@@ -144,7 +144,9 @@ def collect(args):
                 if row[column["side"]] == "b":
                     result = -result
                 game = int(row[column["game"]])
-                key = ("check" if held_out(game) else "fit", fold(game),
+                # only the check needs the groups
+                check = held_out(game)
+                key = ("check" if check else "fit", fold(game) if check else 0,
                        int(row[column["material"]]), int(round(cp / SCORE_STEP)) * SCORE_STEP)
                 counts = cells.setdefault(key, [0, 0, 0])
                 counts[1 - result] += 1
@@ -155,7 +157,7 @@ def collect(args):
     for note in args.note:
         out.write("# %s\n" % note)
     out.write("# Side to move's wins, draws and losses by material and score (cp, rounded to\n"
-              "# %d); set: check for the held-out games; fold: a group of games.\n" % SCORE_STEP)
+              "# %d); set: check for the held-out games; fold: a group of them.\n" % SCORE_STEP)
     out.write("set\tfold\tmaterial\tscore\twins\tdraws\tlosses\n")
     for key in sorted(cells):
         out.write("%s\t%d\t%d\t%d\t%d\t%d\t%d\n" % (key + tuple(cells[key])))

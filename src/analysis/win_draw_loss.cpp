@@ -5,9 +5,10 @@
 
 namespace {
 
-// The fitted constants (tools/wdl_fit.txt): a and b as polynomials in t, highest power first.
-constexpr double WDL_A[] = {0.0, 0.0, 150.0};
-constexpr double WDL_B[] = {0.0, 0.0, 60.0};
+// Fitted by tools/calibrate_wdl.py fit --write on tools/wdl_data.tsv (docs/wdl.md): a and b as
+// polynomials in t, highest power first.
+constexpr double WDL_A[] = {-454.7184, 1262.9219, -1127.8107, 377.8790};
+constexpr double WDL_B[] = {-266.3588, 733.5123, -585.9692, 223.4462};
 
 template <size_t N> double polynomial(const double (&coefficients)[N], double t) {
     double value = 0;

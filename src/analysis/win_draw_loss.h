@@ -13,7 +13,7 @@
 #include "board/position.h"
 #include "search/search_report.h"
 
-constexpr int WDL_MATERIAL_MIN = 10;
+constexpr int WDL_MATERIAL_MIN = 0;
 constexpr int WDL_MATERIAL_MAX = 78;
 
 // Per mille; the three sum to 1000.
