@@ -14,7 +14,9 @@ polynomials in t = m / 58, m clamped to MATERIAL_MIN..MATERIAL_MAX.
            the games of every fifth opening pair (game numbers 9-10, 19-20, ...) are held out.
            The held-out set is cut into FOLDS parts by game, so that the check can tell how much the
            observed rates vary from one group of games to another (the positions of one game
-           share its result, so they vary far more than independent positions would).
+           share its result, so they vary far more than independent positions would). Tables
+           given with --extra (games of another match) go whole to a set of their own, "extra",
+           for a check on games the fit has never seen in any form.
   fit      fits the constants on the "fit" rows; --write puts them into the C++ source.
   check    compares the model with the "check" rows: predicted and observed rates by score
            bucket, as a Markdown table.
@@ -124,9 +126,10 @@ def fold(game):
 
 
 def collect(args):
-    cells = {}  # (set, material, score) -> [wins, draws, losses] of the side to move
+    cells = {}  # (set, fold, material, score) -> [wins, draws, losses] of the side to move
     kept = dropped = 0
-    for path in args.tables:
+    tables = [(path, False) for path in args.tables] + [(path, True) for path in args.extra]
+    for path, extra in tables:
         with open(path) as table:
             header = table.readline().rstrip("\n").split("\t")
             column = {name: i for i, name in enumerate(header)}
@@ -145,8 +148,9 @@ def collect(args):
                     result = -result
                 game = int(row[column["game"]])
                 # only the check needs the groups
-                check = held_out(game)
-                key = ("check" if check else "fit", fold(game) if check else 0,
+                check = extra or held_out(game)
+                part = "extra" if extra else "check" if check else "fit"
+                key = (part, fold(game) if check else 0,
                        int(row[column["material"]]), int(round(cp / SCORE_STEP)) * SCORE_STEP)
                 counts = cells.setdefault(key, [0, 0, 0])
                 counts[1 - result] += 1
@@ -157,7 +161,8 @@ def collect(args):
     for note in args.note:
         out.write("# %s\n" % note)
     out.write("# Side to move's wins, draws and losses by material and score (cp, rounded to\n"
-              "# %d); set: check for the held-out games; fold: a group of them.\n" % SCORE_STEP)
+              "# %d); set: check for the held-out games, extra for the games of a match played\n"
+              "# only to check the model; fold: a group of those games.\n" % SCORE_STEP)
     out.write("set\tfold\tmaterial\tscore\twins\tdraws\tlosses\n")
     for key in sorted(cells):
         out.write("%s\t%d\t%d\t%d\t%d\t%d\t%d\n" % (key + tuple(cells[key])))
@@ -372,6 +377,8 @@ def main():
     p.add_argument("--pgn")
     p = commands.add_parser("collect")
     p.add_argument("tables", nargs="+")
+    p.add_argument("--extra", action="append", default=[],
+                   help="a table of games all held out from the fit (set \"extra\")")
     p.add_argument("--out")
     p.add_argument("--note", action="append", default=[], help="a comment line for the file")
     p = commands.add_parser("fit")
