@@ -44,11 +44,7 @@ fail() {
     exit 1
 }
 started=$SECONDS
-step_started=$SECONDS
-step() {
-    echo "dist_test: $* [$((SECONDS - step_started)) s since the last step]"
-    step_started=$SECONDS
-}
+step() { echo "dist_test: == $* (at $((SECONDS - started)) s)"; }
 artifact() {
     [[ -f $dist/$1 ]] || fail "$dist/$1 is missing"
     echo "$dist/$1"
@@ -93,6 +89,12 @@ bench_signature() { # WHAT COMMAND...
         fail "$what: bench ends '$last', the signature is $signature"
     echo "dist_test: $what: $last"
 }
+# ldd calls the executable static (and exits with 1)
+static_linked() {
+    local said
+    said=$(ldd "$1" 2>&1 || true)
+    [[ $said == *"not a dynamic executable"* ]] || fail "ldd $1: $said"
+}
 has_files() { # FOLDER FILE...
     local folder=$1
     shift
@@ -113,7 +115,7 @@ step "Linux x86-64"
 tar -C "$work" -xzf "$(artifact "morvek-$version-linux-x86-64.tar.gz")"
 linux=$work/morvek-$version-linux-x86-64
 has_files "$linux" morvek README.md LICENSE morvek.6
-ldd "$linux/morvek" 2>&1 | grep -q 'not a dynamic executable' || fail "ldd: $(ldd "$linux/morvek" 2>&1)"
+static_linked "$linux/morvek"
 man -l "$linux/morvek.6" 2>/dev/null | grep -q 'UCI OPTIONS' || fail "the manual page does not render"
 uci_session "x86-64 under qemu-x86_64 -cpu $OLD_CPU" qemu-x86_64 -cpu "$OLD_CPU" "$linux/morvek"
 bench_signature "x86-64 under qemu-x86_64 -cpu $OLD_CPU" qemu-x86_64 -cpu "$OLD_CPU" "$linux/morvek"
@@ -122,11 +124,12 @@ step "Linux x86-64-v3"
 tar -C "$work" -xzf "$(artifact "morvek-$version-linux-x86-64-v3.tar.gz")"
 v3=$work/morvek-$version-linux-x86-64-v3
 has_files "$v3" morvek README.md LICENSE morvek.6
-ldd "$v3/morvek" 2>&1 | grep -q 'not a dynamic executable' || fail "ldd: $(ldd "$v3/morvek" 2>&1)"
-# the build uses the instructions its name promises: the old model refuses it
-if qemu-x86_64 -cpu "$OLD_CPU" "$v3/morvek" bench 1 >/dev/null 2>&1; then
-    fail "the x86-64-v3 build runs on $OLD_CPU: it was not built for x86-64-v3"
-fi
+static_linked "$v3/morvek"
+# the build uses the instructions its name promises: on the old model it ends with SIGILL (132)
+status=0
+bash -c 'qemu-x86_64 -cpu "$1" "$2" bench 1; exit $?' _ "$OLD_CPU" "$v3/morvek" >/dev/null 2>&1 ||
+    status=$?
+((status == 132)) || fail "the x86-64-v3 build on $OLD_CPU: exit status $status, not SIGILL"
 # natively where the processor has AVX2 and BMI2, else under qemu's model with them
 v3_runner=()
 if ! grep -qw avx2 /proc/cpuinfo || ! grep -qw bmi2 /proc/cpuinfo; then v3_runner=(qemu-x86_64 -cpu max); fi
@@ -146,7 +149,9 @@ bench_signature "aarch64 under qemu-aarch64" qemu-aarch64 "$arm/morvek"
 # ---------------------------------------------------------------------------------------------
 step "Debian package"
 deb=$(artifact "morvek_$version-1_amd64.deb")
-lintian --fail-on error "$deb" 2>&1 | sed 's/^/lintian: /' || fail "lintian found an error"
+lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' | sed 's/^/lintian: /' ||
+    true
+lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian found an error"
 fields=$(dpkg-deb --field "$deb" Section Suggests Depends)
 grep -qx 'Section: games' <<<"$fields" || fail "deb: $fields"
 grep -qx 'Suggests: polyglot, xboard | scid' <<<"$fields" || fail "deb: $fields"
@@ -155,7 +160,8 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 before=$(cd "$root" && find . | LC_ALL=C sort)
 # The throwaway root has none of the libraries: the engine runs with the machine's.
-dpkg --root="$root" --force-depends --force-script-chrootless --install "$deb" >/dev/null
+dpkg --root="$root" --force-depends --force-script-chrootless --install "$deb" >"$work/dpkg.log" 2>&1 ||
+    fail "dpkg --install: $(cat "$work/dpkg.log")"
 engine=$root/usr/games/morvek
 [[ -x $engine ]] || fail "deb: no /usr/games/morvek"
 has_files "$root/usr/share/doc/morvek" README.md copyright changelog.Debian.gz
@@ -251,8 +257,13 @@ out.dataset.done = "1";
 SCRIPT
 (cd "$npm_folder" && "$esbuild" page.mjs --bundle --format=esm --platform=browser \
     --log-level=warning --outfile="$bundle/page.js")
-printf '<!doctype html>\n<title>morvek</title>\n<pre id="out"></pre>\n<script type="module" src="page.js"></script>\n' \
-    >"$bundle/index.html"
+cat >"$bundle/index.html" <<'PAGE'
+<!doctype html>
+<title>morvek</title>
+<link rel="icon" href="data:,">
+<pre id="out"></pre>
+<script type="module" src="page.js"></script>
+PAGE
 
 # ---------------------------------------------------------------------------------------------
 step "web zip"
@@ -262,13 +273,12 @@ has_files "$site" index.html sw.js engine/morvek.mjs engine/morvek-single.wasm e
 timeout 600 node tools/dist/browser_test.mjs --site "$site" --bundle "$bundle"
 
 # ---------------------------------------------------------------------------------------------
-step "cmake --install"
+step "cmake --install --prefix"
 if [[ -f build/linux-x86-64/CMakeCache.txt ]]; then
     cmake --install build/linux-x86-64 --prefix "$work/prefix" >/dev/null
-    bindir=$(sed -n 's/^CMAKE_INSTALL_BINDIR:PATH=//p' build/linux-x86-64/CMakeCache.txt)
-    mandir=$(sed -n 's/^CMAKE_INSTALL_MANDIR:PATH=//p' build/linux-x86-64/CMakeCache.txt)
-    has_files "$work/prefix" "$bindir/morvek" "$mandir/man6/morvek.6"
-    echo "dist_test: cmake --install: $bindir/morvek, $mandir/man6/morvek.6"
+    # GNUInstallDirs' folders under a prefix of one's own
+    has_files "$work/prefix" bin/morvek share/man/man6/morvek.6
+    echo "dist_test: cmake --install --prefix: bin/morvek, share/man/man6/morvek.6"
 fi
 
 step "done"
