@@ -143,6 +143,11 @@ arm=$work/morvek-$version-linux-aarch64
 has_files "$arm" morvek README.md LICENSE morvek.6
 file -b "$arm/morvek" | grep -q 'ARM aarch64.*statically linked' ||
     fail "aarch64: $(file -b "$arm/morvek")"
+# the same options as the x86-64 build, whose manual page the archive carries (Fathom's included)
+options_of() { printf 'uci\nquit\n' | timeout 300 "$@" | grep '^option '; }
+[[ $(options_of qemu-aarch64 "$arm/morvek") == "$(options_of "$linux/morvek")" ]] ||
+    fail "aarch64: its UCI options are not the x86-64 build's"
+grep -q '^option name SyzygyPath ' <(options_of "$linux/morvek") || fail "x86-64: no Fathom"
 uci_session "aarch64 under qemu-aarch64" qemu-aarch64 "$arm/morvek"
 bench_signature "aarch64 under qemu-aarch64" qemu-aarch64 "$arm/morvek"
 

@@ -23,7 +23,8 @@ export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/n
 # Wine (the Windows builds' configure and tests) stays quiet and offers no downloads.
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-step() { printf '\n== make_dist: %s\n' "$*"; }
+started=$SECONDS
+step() { printf '\n== make_dist: %s (at %d s)\n' "$*" "$((SECONDS - started))"; }
 fail() {
     echo "make_dist: $*" >&2
     exit 1
