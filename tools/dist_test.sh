@@ -205,13 +205,13 @@ for bits in x86 x64; do
             fail "$name: $text has a line without CR LF"
     done
     if [[ $bits == x86 ]]; then objdump=i686-w64-mingw32-objdump; else objdump=x86_64-w64-mingw32-objdump; fi
-    dlls=$($objdump -p "$work/$name/morvek.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+    dlls=$($objdump -p "$work/$name/morvek.exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)
     [[ -n $dlls ]] || fail "$name: no imports found"
     for dll in $dlls; do
         [[ $dll =~ ^(kernel32|msvcrt|advapi32|user32|ws2_32|shell32|ntdll|bcrypt)\.dll$ ||
             $dll == api-ms-win-* ]] || fail "$name: morvek.exe needs $dll, not Windows' own"
     done
-    echo "dist_test: $name: imports" $dlls
+    echo "dist_test: $name: imports ${dlls//$'\n'/ }"
     uci_session "$name under Wine" setarch -R wine "$work/$name/morvek.exe"
     bench_signature "$name under Wine" setarch -R wine "$work/$name/morvek.exe"
 done
@@ -240,7 +240,7 @@ SCRIPT
 ((($(wc -l <"$npm_folder/signature.mjs")) <= 10)) || fail "the module script is over ten lines"
 out=$(cd "$npm_folder" && timeout 600 node signature.mjs)
 grep -q "^bench nodes $signature " <<<"$out" || fail "npm: the module script printed: $out"
-echo "dist_test: npm: import { createMorvek } from \"morvek\":" $out
+echo "dist_test: npm: import { createMorvek } from \"morvek\": ${out//$'\n'/, }"
 bench_signature "npm: npx morvek" bash -c 'cd "$1" && exec npx --offline morvek "${@:2}"' _ "$npm_folder"
 uci_session "npm: npx morvek" bash -c 'cd "$1" && exec npx --offline morvek' _ "$npm_folder"
 # a bundler takes it into a page: esbuild, from the page's own packages

@@ -7,6 +7,7 @@
 //   --bundle DIR  a page bundling the npm package (DIR holds index.html, the bundle and the
 //                 engine's files in engine/): createMorvek runs the engine's bench there.
 import {spawn} from 'node:child_process';
+
 import {launchBrowser, watchErrors} from '../../web/test/browser.mjs';
 
 const SIGNATURE = process.env.MORVEK_SIGNATURE;
@@ -28,9 +29,9 @@ async function waitUntil(what, probe, ms = 60000) {
 
 // python3 -m http.server on a free port of 127.0.0.1; resolves with {url, stop}.
 function serve(folder) {
-    const child = spawn('python3', [ '-u', '-m', 'http.server', '--bind', '127.0.0.1',
-                                     '--directory', folder, '0' ],
-                        {stdio : [ 'ignore', 'pipe', 'ignore' ]});
+    const child = spawn(
+        'python3', [ '-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0' ],
+        {stdio : [ 'ignore', 'pipe', 'ignore' ]});
     return new Promise((resolve, reject) => {
         let text = '';
         const timer = setTimeout(() => reject(new Error('http.server did not start')), 15000);
@@ -50,8 +51,8 @@ const engineState = (page) => page.$eval('#engine-status', (el) => ({...el.datas
 // The engine plays White's first move of a new game: the move shown is its bestmove.
 async function enginePlays(page) {
     await page.click('[role=tab][data-tab=play]');
-    for (const [selector, value] of [['#colour', 'b'], ['#time-mode', 'movetime'],
-                                     ['#movetime', '0.2']])
+    for (const [selector, value] of [[ '#colour', 'b' ], [ '#time-mode', 'movetime' ],
+                                     [ '#movetime', '0.2' ]])
         await page.$eval(selector, (el, v) => {
             el.value = v;
             el.dispatchEvent(new Event('input', {bubbles : true}));
@@ -60,11 +61,13 @@ async function enginePlays(page) {
     await page.click('#new-game');
     const shown = await waitUntil('the engine to move', () => page.evaluate(() => {
         const moves = [...document.querySelectorAll('#moves li.move') ].map((li) => li.dataset.uci);
-        const sent = [...document.getElementById('engine-log').textContent.matchAll(
-                          /^bestmove (\S+)/gm) ].pop();
+        const sent = [
+            ...document.getElementById('engine-log').textContent.matchAll(/^bestmove (\S+)/gm)
+        ].pop();
         return moves.length > 0 && sent ? {move : moves[0], sent : sent[1]} : null;
     }));
-    if (shown.move !== shown.sent) fail(`the page played ${shown.move}, the engine said ${shown.sent}`);
+    if (shown.move !== shown.sent)
+        fail(`the page played ${shown.move}, the engine said ${shown.sent}`);
     return shown.move;
 }
 
@@ -83,9 +86,10 @@ async function testSite(folder, browser) {
         console.log(`browser_test: first load, not isolated, single-threaded engine played ${
             await enginePlays(page)}`);
 
-        await waitUntil('the service worker', () => page.evaluate(
-                            async () => (await navigator.serviceWorker.ready).active?.state ===
-                                        'activated'));
+        await waitUntil(
+            'the service worker',
+            () => page.evaluate(async () => (await navigator.serviceWorker.ready).active?.state ===
+                                            'activated'));
         await page.reload({waitUntil : 'load'});
         await waitUntil('the engine after the reload',
                         async () => (await engineState(page)).state === 'ready');
@@ -109,10 +113,11 @@ async function testBundle(folder, browser) {
         const page = await context.newPage();
         watchErrors(page, errors);
         await page.goto(server.url, {waitUntil : 'load'});
-        const out = await waitUntil('the bundled engine\'s bench', () => page.evaluate(
-                                        () => document.getElementById('out').dataset.done &&
-                                              document.getElementById('out').textContent),
-                                    120000);
+        const out =
+            await waitUntil('the bundled engine\'s bench',
+                            () => page.evaluate(() => document.getElementById('out').dataset.done &&
+                                                      document.getElementById('out').textContent),
+                            120000);
         const line = out.split('\n').find((l) => l.startsWith('bench nodes'));
         if (!line) fail(`the bundled engine printed no bench line:\n${out}`);
         if (SIGNATURE && !line.startsWith(`bench nodes ${SIGNATURE} `))

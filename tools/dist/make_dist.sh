@@ -15,7 +15,6 @@
 #   tools/dist/make_dist.sh [DIST]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-repo=$PWD
 dist=$(realpath -m "${1:-build/dist}")
 version=$(sed -n 's/^project(Morvek VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [[ -n $version ]] || { echo "make_dist: no project version in CMakeLists.txt" >&2; exit 1; }
@@ -85,6 +84,8 @@ linux_archive() { # NAME BUILD STRIP
     install -m 0644 README.md LICENSE build/linux-x86-64/morvek.6 "$folder/"
     pack_tar "$dist/$name.tar.gz" "$name"
 }
+[[ -f build/linux-x86-64/morvek.6 ]] ||
+    fail "build/linux-x86-64 has no manual page: help2man is missing (Debian package help2man)"
 linux_archive linux-x86-64 build/linux-x86-64 strip
 linux_archive linux-x86-64-v3 build/linux-x86-64-v3 strip
 linux_archive linux-aarch64 build/linux-aarch64 aarch64-linux-gnu-strip
@@ -117,7 +118,8 @@ tools/npm/make_package.sh build/wasm "$dist"
 
 # ---------------------------------------------------------------------------------------------
 step "SHA256SUMS"
-(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort |
-    xargs sha256sum >SHA256SUMS)
+(cd "$dist" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort |
+    xargs sha256sum >"$work/SHA256SUMS")
+mv "$work/SHA256SUMS" "$dist/SHA256SUMS"
 cat "$dist/SHA256SUMS"
 ls -l "$dist"
