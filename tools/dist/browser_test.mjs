@@ -12,10 +12,8 @@ import {launchBrowser, watchErrors} from '../../web/test/browser.mjs';
 
 const SIGNATURE = process.env.MORVEK_SIGNATURE;
 
-function fail(message) {
-    console.error(`browser_test: FAIL: ${message}`);
-    process.exit(1);
-}
+// Throws, so that the servers and the browser are ended on the way out.
+function fail(message) { throw new Error(message); }
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function waitUntil(what, probe, ms = 60000) {
     const end = Date.now() + ms;
@@ -141,6 +139,9 @@ try {
         else
             fail(`usage: browser_test.mjs [--site DIR] [--bundle DIR]`);
     }
+} catch (e) {
+    console.error(`browser_test: FAIL: ${e.message}`);
+    process.exitCode = 1;
 } finally {
     await browser.close();
 }
