@@ -294,7 +294,7 @@ bool PgnReader::readLine(std::string& line) {
     return true;
 }
 
-bool PgnReader::next(PgnGame& game) {
+bool PgnReader::next(PgnGame& game, bool readMoves) {
     game = PgnGame{};
     GameTokeniser tokeniser(game);
     std::string line;
@@ -322,7 +322,7 @@ bool PgnReader::next(PgnGame& game) {
     }
     tokeniser.finish();
     game.number = ++gamesRead_;
-    if (game.fault.empty()) readMainLine(game);
+    if (game.fault.empty() && readMoves) readMainLine(game);
     return true;
 }
 

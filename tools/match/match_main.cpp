@@ -30,7 +30,7 @@
 #include "match_options.h"
 #include "match_summary.h"
 #include "openings.h"
-#include "pgn_writer.h"
+#include "match_pgn.h"
 #include "worker_pool.h"
 
 static std::string today() {
