@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -276,40 +277,53 @@ std::string writePgnGame(const PgnGame& game, const std::vector<PgnTag>& extraTa
         ++i;
         if (annotation == nullptr) continue;
 
-        // What followed the move before its variations: NAGs, and comments that become one.
+        // What follows the move up to the next one: its NAGs and comments, which become one
+        // comment, and its variations (and '%' lines), which follow that comment in their order.
         std::vector<std::string> nags;
         std::vector<std::string> words;
         std::vector<std::string> keptLineComments; // a ';' comment with a '}' cannot join
+        std::vector<std::pair<size_t, size_t>> rest; // token ranges
         bool hadEval = false;
         bool hadMark = false;
-        for (; i < tokens.size() && tokens[i].depth == 0; ++i) {
+        while (i < tokens.size()) {
             const PgnToken& next = tokens[i];
+            if (next.depth == 0 &&
+                (next.kind == PgnTokenKind::MoveNumber || next.kind == PgnTokenKind::San ||
+                 next.kind == PgnTokenKind::Result))
+                break;
             if (next.kind == PgnTokenKind::Nag) {
                 if (isMarkNag(next.text))
                     hadMark = true;
                 else
                     nags.push_back(next.text);
+                ++i;
             } else if (next.kind == PgnTokenKind::Comment) {
                 for (std::string& word : commentWords(braceText(next.text), true, hadEval))
                     words.push_back(std::move(word));
+                ++i;
             } else if (next.kind == PgnTokenKind::LineComment) {
-                if (next.text.find('}') != std::string::npos) {
+                if (next.text.find('}') != std::string::npos)
                     keptLineComments.push_back(next.text);
-                    continue;
-                }
-                for (std::string& word : commentWords(next.text.substr(1), true, hadEval))
-                    words.push_back(std::move(word));
+                else
+                    for (std::string& word : commentWords(next.text.substr(1), true, hadEval))
+                        words.push_back(std::move(word));
+                ++i;
             } else {
-                break;
+                const size_t end = next.kind == PgnTokenKind::VariationStart ? variationEnd(tokens, i)
+                                                                             : i + 1;
+                rest.emplace_back(i, end);
+                i = end;
             }
         }
-        // the better line of an earlier annotation: "(" and this move's number
-        if (annotatedEarlier && hadEval && hadMark && i + 1 < tokens.size() &&
-            tokens[i].kind == PgnTokenKind::VariationStart && tokens[i].depth == 0 &&
-            tokens[i + 1].kind == PgnTokenKind::MoveNumber &&
-            std::atoi(tokens[i + 1].text.c_str()) == fullmove &&
-            (tokens[i + 1].text.find("...") != std::string::npos) == !white)
-            i = variationEnd(tokens, i);
+        // the better line of an earlier annotation: the first variation, of this move's number
+        if (annotatedEarlier && hadEval && hadMark && !rest.empty()) {
+            const size_t first = rest.front().first;
+            if (tokens[first].kind == PgnTokenKind::VariationStart && first + 1 < tokens.size() &&
+                tokens[first + 1].kind == PgnTokenKind::MoveNumber &&
+                std::atoi(tokens[first + 1].text.c_str()) == fullmove &&
+                (tokens[first + 1].text.find("...") != std::string::npos) == !white)
+                rest.erase(rest.begin());
+        }
 
         if (annotation->nag != 0) {
             std::string nag = "$"; // not "$" + ...: GCC 12 warns of an overlap that is not there
@@ -327,6 +341,12 @@ std::string writePgnGame(const PgnGame& game, const std::vector<PgnTag>& extraTa
             writeVariation(lines, annotation->variation);
             numberWanted = true;
         }
+        for (const auto& [from, to] : rest)
+            for (size_t t = from; t < to; ++t) {
+                writeToken(lines, tokens[t]);
+                if (tokens[t].depth == 0 && tokens[t].kind == PgnTokenKind::VariationEnd)
+                    numberWanted = true;
+            }
     }
     if (!hasResult) {
         const std::string result = game.tag("Result");

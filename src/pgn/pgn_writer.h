@@ -35,7 +35,8 @@ struct MoveAnnotation {
 // order, and annotations[i] (when there are that many) on main-line move i, written as
 //   Nf3 $2 $14 { [%eval -1.35] [%wdl 120 300 580] the move's own comments } (12. Bd3 ...)
 // NAGs right after the move, then one comment: the commands, then the words of the comments
-// (braces or ';') that followed the move, then the variation, then what else followed. The
+// (braces or ';') that follow the move up to the next one, also those after its variations;
+// then the variation, then the move's other variations and '%' lines in their order. The
 // commands and marks named at the top of this file are dropped from what the input had, and
 // in a game with annotatedEarlier set so is the better line it had. A game without a result
 // gets its Result tag's, or "*". Lines are broken before 80 columns; the blanks and line breaks

@@ -97,6 +97,9 @@ TEST(PgnWriter, ASecondAnnotationReplacesItsOwnAndKeepsTheRest) {
          "{ [%eval 0.35] } ( 1. d4 d5 ) 1... "},
         {"1. e4 $4 {[%eval -3.00]} (2. d4 d5) e5 *", true, evaluated("0.35"),
          "{ [%eval 0.35] } ( 2. d4 d5 ) 1... "},
+        // a comment after the move's variations joins its comment too
+        {"1. e4 (1. d4) {after} (1. c4) e5 *", false, evaluated("0.35"),
+         "{ [%eval 0.35] after } ( 1. d4 ) ( 1. c4 ) 1... "},
         // a ';' comment with a brace cannot join the comment
         {"1. e4 ; a } b\ne5 *", false, evaluated("0.35"), "{ [%eval 0.35] } ; a } b "},
         // a mating move has no evaluation: its comment stays

@@ -149,7 +149,7 @@ TEST(Analyse, ItsOwnOutputAnalysedAgainIsTheSame) {
     for (const char* kept :
          {"A game with remarks of its own.", "[%clk 0:04:58]", "$1", "$5", "$14",
           "the main move }", "(2. c3 { the Alapin } d5)", "Najdorf the most popular }",
-          "(6. Be3 e5 (6... e6) 7. Nb3) { after the lines }", "[Annotator \"a club trainer\"]",
+          "after the lines } (6. Be3 e5 (6... e6) 7. Nb3)", "[Annotator \"a club trainer\"]",
           "Inaccuracy. Nf3 was best. }", "(2. Nf3 Nc6)", "opposition }", "(51. Ke4 Ke6)", "c5?!",
           "g6??"})
         EXPECT_NE(flat.find(kept), std::string::npos) << kept << "\n" << once.out;
