@@ -350,7 +350,8 @@ std::string writePgnGame(const PgnGame& game, const std::vector<PgnTag>& extraTa
     }
     if (!hasResult) {
         const std::string result = game.tag("Result");
-        lines.word(result.empty() ? "*" : result);
+        const bool known = result == "1-0" || result == "0-1" || result == "1/2-1/2";
+        lines.word(known ? result : "*");
     }
     return text + lines.finish() + "\n";
 }

@@ -142,6 +142,9 @@ TEST(PgnWriter, AGameWithoutAResultGetsItsTagsOrAStar) {
     EXPECT_EQ(withTag, "[Result \"1-0\"]\n\n1. e4 1-0\n\n");
     const std::string without = writePgnGame(readPgnText("1. e4 e5\n").at(0), {}, {});
     EXPECT_EQ(without, "\n1. e4 e5 *\n\n");
+    // found by the fuzzer: "2-0" after the moves reads as a move number and a move
+    const std::string bogus = writePgnGame(readPgnText("[Result \"2-0\"]\n\n1. e4\n").at(0), {}, {});
+    EXPECT_EQ(bogus, "[Result \"2-0\"]\n\n1. e4 *\n\n");
 }
 
 TEST(PgnWriter, NewGamesFromTheirMoves) {
