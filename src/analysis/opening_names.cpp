@@ -59,8 +59,7 @@ const OpeningName* OpeningNames::nameOf(const PgnGame& game) const {
 }
 
 std::vector<PgnTag> OpeningNames::tagsFor(const PgnGame& game) const {
-    if (!game.tag("ECO").empty() || !game.tag("Opening").empty() ||
-        !game.tag("Variation").empty())
+    if (!game.tag("ECO").empty() || !game.tag("Opening").empty() || !game.tag("Variation").empty())
         return {};
     const OpeningName* name = nameOf(game);
     if (name == nullptr) return {};

@@ -288,7 +288,6 @@ int AnalyseRun::run() {
     return EXIT_DONE;
 }
 
-
 // Opens the output: standard output, or a temporary file beside the named one that takes its
 // name once everything is written, so that a run that dies leaves no file that looks whole.
 class Output {

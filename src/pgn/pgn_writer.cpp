@@ -47,6 +47,12 @@ class MovetextLines {
         breakLine();
         return out_;
     }
+    // From here on the words stay on the current line: after the result, a new line would
+    // start the next game.
+    void keepOnLine() {
+        flushHeld();
+        unbroken_ = true;
+    }
 
   private:
     void flushHeld() {
@@ -56,7 +62,8 @@ class MovetextLines {
     }
     void place(const std::string& text, bool glued) {
         const bool blank = !line_.empty() && !glued && !afterOpen_;
-        if (!line_.empty() && width_ + (blank ? 1 : 0) + text.size() > LINE_LIMIT) breakLine();
+        if (!line_.empty() && !unbroken_ && width_ + (blank ? 1 : 0) + text.size() > LINE_LIMIT)
+            breakLine();
         if (!line_.empty() && !glued && !afterOpen_) {
             line_ += ' ';
             ++width_;
@@ -73,6 +80,7 @@ class MovetextLines {
         afterOpen_ = false;
     }
 
+    bool unbroken_ = false;
     std::string held_; // a move number waiting for its move
     std::string out_;
     std::string line_;
@@ -199,8 +207,8 @@ void writeVariation(MovetextLines& lines, const std::string& variation) {
 // Where the variation that starts at tokens[start] ends, one past its ")".
 size_t variationEnd(const std::vector<PgnToken>& tokens, size_t start) {
     size_t i = start + 1;
-    while (i < tokens.size() &&
-           !(tokens[i].kind == PgnTokenKind::VariationEnd && tokens[i].depth == tokens[start].depth))
+    while (i < tokens.size() && !(tokens[i].kind == PgnTokenKind::VariationEnd &&
+                                  tokens[i].depth == tokens[start].depth))
         ++i;
     return i < tokens.size() ? i + 1 : i;
 }
@@ -258,7 +266,10 @@ std::string writePgnGame(const PgnGame& game, const std::vector<PgnTag>& extraTa
         if (!isMainMove) {
             writeToken(lines, token);
             if (token.depth == 0) {
-                if (token.kind == PgnTokenKind::Result) hasResult = true;
+                if (token.kind == PgnTokenKind::Result) {
+                    hasResult = true;
+                    lines.keepOnLine();
+                }
                 if (token.kind == PgnTokenKind::VariationEnd) numberWanted = true;
                 if (token.kind == PgnTokenKind::MoveNumber) numberWanted = false;
             }
@@ -280,8 +291,10 @@ std::string writePgnGame(const PgnGame& game, const std::vector<PgnTag>& extraTa
         // What follows the move up to the next one: its NAGs and comments, which become one
         // comment, and its variations (and '%' lines), which follow that comment in their order.
         std::vector<std::string> nags;
-        std::vector<std::string> words;
-        std::vector<std::string> keptLineComments; // a ';' comment with a '}' cannot join
+        // read as one text, so that a "[%" of one comment and a "]" of the next make the same
+        // words as they do once they are written as one comment
+        std::string joined;
+        std::vector<std::string> keptLineComments;   // a ';' comment with a '}' cannot join
         std::vector<std::pair<size_t, size_t>> rest; // token ranges
         bool hadEval = false;
         bool hadMark = false;
@@ -298,23 +311,22 @@ std::string writePgnGame(const PgnGame& game, const std::vector<PgnTag>& extraTa
                     nags.push_back(next.text);
                 ++i;
             } else if (next.kind == PgnTokenKind::Comment) {
-                for (std::string& word : commentWords(braceText(next.text), true, hadEval))
-                    words.push_back(std::move(word));
+                joined += ' ' + braceText(next.text);
                 ++i;
             } else if (next.kind == PgnTokenKind::LineComment) {
                 if (next.text.find('}') != std::string::npos)
                     keptLineComments.push_back(next.text);
                 else
-                    for (std::string& word : commentWords(next.text.substr(1), true, hadEval))
-                        words.push_back(std::move(word));
+                    joined += ' ' + next.text.substr(1);
                 ++i;
             } else {
-                const size_t end = next.kind == PgnTokenKind::VariationStart ? variationEnd(tokens, i)
-                                                                             : i + 1;
+                const size_t end =
+                    next.kind == PgnTokenKind::VariationStart ? variationEnd(tokens, i) : i + 1;
                 rest.emplace_back(i, end);
                 i = end;
             }
         }
+        const std::vector<std::string> words = commentWords(joined, true, hadEval);
         // the better line of an earlier annotation: the first variation, of this move's number
         if (annotatedEarlier && hadEval && hadMark && !rest.empty()) {
             const size_t first = rest.front().first;

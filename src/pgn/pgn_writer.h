@@ -39,8 +39,8 @@ struct MoveAnnotation {
 // then the variation, then the move's other variations and '%' lines in their order. The
 // commands and marks named at the top of this file are dropped from what the input had, and
 // in a game with annotatedEarlier set so is the better line it had. A game without a result
-// gets its Result tag's when that is a result, else "*". Lines are broken before 80 columns; the blanks and line breaks
-// inside a comment are layout, its words are kept.
+// gets its Result tag's when that is a result, else "*". Lines are broken before 80 columns; the
+// blanks and line breaks inside a comment are layout, its words are kept.
 std::string writePgnGame(const PgnGame& game, const std::vector<PgnTag>& extraTags,
                          const std::vector<MoveAnnotation>& annotations,
                          bool annotatedEarlier = false);

@@ -119,7 +119,8 @@ TEST(PgnReader, RefusesWhatCannotBeReadWithItsLineAndMove) {
         {"another variant", "[Variant \"Crazyhouse\"]\n\n1. e4 *", "Crazyhouse"},
         {"a comment never closed", "1. e4 {no end\n\n", "line 1: a comment that is never closed"},
         // found by the fuzzer: taken for the blank end of the input, and lost
-        {"only a comment never closed", "\n{no end ; 1-0", "line 2: a comment that is never closed"},
+        {"only a comment never closed", "\n{no end ; 1-0",
+         "line 2: a comment that is never closed"},
         {"a variation never opened", "1. e4 ) e5 *", "closes no variation"},
         {"a null move", "1. e4 -- 2. d4 *", "null move"},
         {"a malformed tag", "[Event x]\n\n1. e4 *", "malformed tag"},

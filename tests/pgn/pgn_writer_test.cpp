@@ -100,6 +100,10 @@ TEST(PgnWriter, ASecondAnnotationReplacesItsOwnAndKeepsTheRest) {
         // a comment after the move's variations joins its comment too
         {"1. e4 (1. d4) {after} (1. c4) e5 *", false, evaluated("0.35"),
          "{ [%eval 0.35] after } ( 1. d4 ) ( 1. c4 ) 1... "},
+        // found by the fuzzer: a command begun in one comment and ended in the next is one
+        // once they are written as one comment
+        {"1. e4 {[%cal a} {b]} e5 *", false, evaluated("0.35"), "{ [%eval 0.35] [%cal a b] } "},
+        {"1. e4 {[%eval a} {b]} e5 *", false, evaluated("0.35"), "{ [%eval 0.35] } "},
         // a ';' comment with a brace cannot join the comment
         {"1. e4 ; a } b\ne5 *", false, evaluated("0.35"), "{ [%eval 0.35] } ; a } b "},
         // a mating move has no evaluation: its comment stays
@@ -125,9 +129,12 @@ TEST(PgnWriter, AGameIsAnnotatedBeforeWhenItCarriesTheAnnotatorOrItsFigures) {
         bool before;
     };
     const Case cases[] = {
-        {"[Annotator \"Morvek 4.25\"]", true},  {"[Annotator \"Morvek\"]", true},
-        {"[Annotator \"Morvekian\"]", false},   {"[Annotator \"lichess.org\"]", false},
-        {"[Annotator \"lichess.org\"]\n[WhiteACPL \"12\"]", true}, {"[Event \"x\"]", false},
+        {"[Annotator \"Morvek 4.25\"]", true},
+        {"[Annotator \"Morvek\"]", true},
+        {"[Annotator \"Morvekian\"]", false},
+        {"[Annotator \"lichess.org\"]", false},
+        {"[Annotator \"lichess.org\"]\n[WhiteACPL \"12\"]", true},
+        {"[Event \"x\"]", false},
     };
     for (const Case& c : cases) {
         const PgnGame game = readPgnText(std::string(c.tags) + "\n\n1. e4 *\n").at(0);
@@ -142,16 +149,26 @@ TEST(PgnWriter, AGameWithoutAResultGetsItsTagsOrAStar) {
     EXPECT_EQ(withTag, "[Result \"1-0\"]\n\n1. e4 1-0\n\n");
     const std::string without = writePgnGame(readPgnText("1. e4 e5\n").at(0), {}, {});
     EXPECT_EQ(without, "\n1. e4 e5 *\n\n");
+    // found by the fuzzer: what follows the result stays on its line, else it would start
+    // the next game
+    const std::string tail = std::string(70, 'x');
+    const std::string after = writePgnGame(
+        readPgnText("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O 1-0 {" + tail + "} ; " + tail)
+            .at(0),
+        {}, {});
+    EXPECT_EQ(readPgnText(after).size(), 1u) << after;
+    EXPECT_NE(after.find("1-0 { " + tail + " } ; " + tail + "\n"), std::string::npos) << after;
     // found by the fuzzer: "2-0" after the moves reads as a move number and a move
-    const std::string bogus = writePgnGame(readPgnText("[Result \"2-0\"]\n\n1. e4\n").at(0), {}, {});
+    const std::string bogus =
+        writePgnGame(readPgnText("[Result \"2-0\"]\n\n1. e4\n").at(0), {}, {});
     EXPECT_EQ(bogus, "[Result \"2-0\"]\n\n1. e4 *\n\n");
 }
 
 TEST(PgnWriter, NewGamesFromTheirMoves) {
     initBoardTables();
     const std::string start =
-        writeNewPgnGame({{"Event", "m"}, {"Result", "1-0"}}, "startpos",
-                        {"f3", "e5", "g4", "Qh4#"}, "Black mates, and a } brace", "0-1");
+        writeNewPgnGame({{"Event", "m"}, {"Result", "1-0"}}, "startpos", {"f3", "e5", "g4", "Qh4#"},
+                        "Black mates, and a } brace", "0-1");
     EXPECT_EQ(start, "[Event \"m\"]\n[Result \"1-0\"]\n\n1. f3 e5 2. g4 Qh4# { Black mates, "
                      "and a ) brace } 0-1\n\n");
     const std::string fen = "8/5k2/8/8/8/8/5PK1/8 b - - 0 40";

@@ -2,9 +2,9 @@
 // standard error, and the exit status.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -147,8 +147,8 @@ TEST(Analyse, ItsOwnOutputAnalysedAgainIsTheSame) {
     for (char& c : flat)
         if (c == '\n') c = ' ';
     for (const char* kept :
-         {"A game with remarks of its own.", "[%clk 0:04:58]", "$1", "$5", "$14",
-          "the main move }", "(2. c3 { the Alapin } d5)", "Najdorf the most popular }",
+         {"A game with remarks of its own.", "[%clk 0:04:58]", "$1", "$5", "$14", "the main move }",
+          "(2. c3 { the Alapin } d5)", "Najdorf the most popular }",
           "after the lines } (6. Be3 e5 (6... e6) 7. Nb3)", "[Annotator \"a club trainer\"]",
           "Inaccuracy. Nf3 was best. }", "(2. Nf3 Nc6)", "opposition }", "(51. Ke4 Ke6)", "c5?!",
           "g6??"})
@@ -247,8 +247,7 @@ TEST(Analyse, OpeningNamesComeFromTheEcoFile) {
     for (const std::string& bad : {std::string("/nonexistent/eco.pgn"), GAMES}) {
         const Outcome refused = analyse({"--depth", "2", "--eco", bad, GAMES});
         EXPECT_EQ(refused.exitCode, 1) << bad;
-        EXPECT_NE(refused.error.find("cannot read the opening names in " + bad),
-                  std::string::npos)
+        EXPECT_NE(refused.error.find("cannot read the opening names in " + bad), std::string::npos)
             << refused.error;
         EXPECT_EQ(refused.out, "");
     }

@@ -88,7 +88,8 @@ void checkGame(const PgnGame& game) {
         writePgnGame(game, tags, annotations, annotatedBefore(game, "Morvek 1"));
     const std::vector<PgnGame> back = readPgnText(once);
     if (back.size() != 1) fail("the written game does not read back as one game", once);
-    if (!back[0].fault.empty()) fail(("the written game reads with a fault: " + back[0].fault).c_str(), once);
+    if (!back[0].fault.empty())
+        fail(("the written game reads with a fault: " + back[0].fault).c_str(), once);
     if (back[0].moves != game.moves) fail("the written game reads back with other moves", once);
     const std::string twice =
         writePgnGame(back[0], tags, annotations, annotatedBefore(back[0], "Morvek 1"));

@@ -50,12 +50,9 @@ std::string gamePgn(const GameRecord& record, const Opening& opening, const PgnC
     const std::string& white = context.names[record.engine1White ? 0 : 1];
     const std::string& black = context.names[record.engine1White ? 1 : 0];
     const std::string result = resultText(record.result);
-    std::vector<PgnTag> tags{{"Event", "morvek-match"},
-                             {"Site", "?"},
-                             {"Date", context.date},
-                             {"Round", std::to_string(record.index + 1)},
-                             {"White", white},
-                             {"Black", black},
+    std::vector<PgnTag> tags{{"Event", "morvek-match"}, {"Site", "?"},
+                             {"Date", context.date},    {"Round", std::to_string(record.index + 1)},
+                             {"White", white},          {"Black", black},
                              {"Result", result}};
     if (opening.chess960) tags.push_back({"Variant", "Chess960"});
     if (!opening.fen.empty()) {
