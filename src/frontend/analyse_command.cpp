@@ -343,8 +343,8 @@ int analyseStream(const AnalyseOptions& options, std::istream& in, uint64_t inpu
                   GameRange range, const OpeningNames* names) {
     Output output(options.outputFile);
     if (output.file() == nullptr) {
-        std::fprintf(stderr, "morvek analyse: cannot write %s\n",
-                     output.temporary().string().c_str());
+        std::fprintf(stderr, "morvek analyse: cannot write %s (as %s first)\n",
+                     options.outputFile.c_str(), output.temporary().string().c_str());
         return EXIT_FAILED;
     }
     AnalyseRun run(options, in, inputBytes, range, names, output.file());

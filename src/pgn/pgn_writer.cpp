@@ -33,11 +33,14 @@ class MovetextLines {
         place(text, glued);
     }
     // A word that must end its line (a ";" comment) or stand on a line of its own ("%").
-    void wholeLine(const std::string& text, bool own) {
+    void wholeLine(std::string text, bool own) {
         if (own) {
             flushHeld();
             breakLine();
         }
+        // a carriage return left at its end would be taken for part of the line end
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
+            text.pop_back();
         word(text);
         flushHeld();
         breakLine();
@@ -62,7 +65,9 @@ class MovetextLines {
     }
     void place(const std::string& text, bool glued) {
         const bool blank = !line_.empty() && !glued && !afterOpen_;
-        if (!line_.empty() && !unbroken_ && width_ + (blank ? 1 : 0) + text.size() > LINE_LIMIT)
+        // a word that begins with '%' would make its line an escape line
+        if (!line_.empty() && !unbroken_ && text[0] != '%' &&
+            width_ + (blank ? 1 : 0) + text.size() > LINE_LIMIT)
             breakLine();
         if (!line_.empty() && !glued && !afterOpen_) {
             line_ += ' ';
