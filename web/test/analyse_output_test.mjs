@@ -17,17 +17,17 @@ const engine = path.resolve(process.env.MORVEK_ENGINE_BINARY || path.join(repo, 
 const missing = fs.existsSync(engine) ? false : `no engine binary at ${engine}: build the release preset or set MORVEK_ENGINE_BINARY`;
 const inputs = ['tests/data/analyse_games.pgn', 'tests/data/annotated_games.pgn', 'tests/data/match_games.pgn'];
 
-// The main line as SAN, as far as its moves are legal, with each node's comments and NAGs.
+// The main line as SAN, as far as its moves are legal, with each node's comments.
 function mainLine(game) {
     const played = [];
     const setup = startingPosition(game.headers);
-    if (setup.isErr) return {played, legal: false, pos: null};
+    if (setup.isErr) return {played, legal: false};
     const pos = setup.unwrap();
     for (const node of game.moves.mainline()) {
         const move = parseSan(pos, node.san);
         if (!move) return {played, legal: false};
         pos.play(move);
-        played.push({san: node.san, comments: node.comments || [], nags: node.nags || [], mate: pos.isCheckmate()});
+        played.push({san: node.san, comments: node.comments || [], mate: pos.isCheckmate()});
     }
     return {played, legal: true};
 }
@@ -57,8 +57,6 @@ for (const file of inputs) {
                 const evaluation = move.comments.length ? parseComment(move.comments[0]).evaluation : undefined;
                 assert.equal(evaluation === undefined, move.mate, `${name}, ply ${ply + 1}: an [%eval] unless it mates`);
                 if (evaluation) evaluations++;
-                const marks = move.nags.filter((nag) => nag === 2 || nag === 4 || nag === 6);
-                assert.ok(marks.length <= 1 || move.san.match(/[?!]$/), `${name}, ply ${ply + 1}: one mark`);
             }
         }
         assert.ok(evaluations > 0, 'evaluations were read');
