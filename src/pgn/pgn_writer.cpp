@@ -32,6 +32,12 @@ class MovetextLines {
         }
         place(text, glued);
     }
+    // A variation's "(", which its first move follows without a blank; a "(" in a comment is a
+    // word like any other.
+    void open() {
+        word("(");
+        afterOpen_ = true;
+    }
     // A word that must end its line (a ";" comment) or stand on a line of its own ("%").
     void wholeLine(std::string text, bool own) {
         if (own) {
@@ -75,7 +81,7 @@ class MovetextLines {
         }
         line_ += text;
         width_ += text.size();
-        afterOpen_ = text == "(";
+        afterOpen_ = false;
     }
     void breakLine() {
         if (line_.empty()) return;
@@ -189,6 +195,9 @@ void writeToken(MovetextLines& lines, const PgnToken& token) {
     case PgnTokenKind::Escape:
         lines.wholeLine(token.text, true);
         break;
+    case PgnTokenKind::VariationStart:
+        lines.open();
+        break;
     case PgnTokenKind::VariationEnd:
         lines.word(token.text, true);
         break;
@@ -198,7 +207,7 @@ void writeToken(MovetextLines& lines, const PgnToken& token) {
 }
 
 void writeVariation(MovetextLines& lines, const std::string& variation) {
-    lines.word("(");
+    lines.open();
     size_t start = 0;
     while (start < variation.size()) {
         size_t blank = variation.find(' ', start);

@@ -18,7 +18,9 @@
 namespace {
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "fuzz_pgn: %s\n%s\n", what, detail.c_str());
+    std::fprintf(stderr, "fuzz_pgn: %s\n", what);
+    std::fwrite(detail.data(), 1, detail.size(), stderr); // it may hold zero bytes
+    std::fputc('\n', stderr);
     std::fflush(stderr);
     __builtin_trap();
 }
