@@ -60,11 +60,11 @@ std::string evalText(const PositionVerdict& verdict, Colour sideToMove) {
     return text;
 }
 
-std::string wdlComment(const PositionVerdict& verdict, const Position& pos) {
+std::string wdlValue(const PositionVerdict& verdict, const Position& pos) {
     const WinDrawLoss mover = verdict.terminal && !verdict.score.mate
                                   ? WinDrawLoss{0, 1000, 0}
                                   : winDrawLoss(verdict.score, wdlMaterial(pos));
-    return "[%wdl " + wdlText(pos.sideToMove == WHITE ? mover : reversed(mover)) + "]";
+    return wdlText(pos.sideToMove == WHITE ? mover : reversed(mover));
 }
 
 GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positions,
@@ -96,11 +96,10 @@ GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positi
         MoveAnnotation annotation;
         annotation.nag = MarkNags[static_cast<int>(mark)];
         const std::string eval = evalText(now, positions[i + 1].sideToMove);
-        if (!eval.empty()) annotation.comment = "[%eval " + eval + "]";
-        if (withWdl)
-            annotation.comment +=
-                (annotation.comment.empty() ? "" : " ") + wdlComment(now, positions[i + 1]);
-        if (mark == MoveMark::Mistake || mark == MoveMark::Blunder)
+        if (!eval.empty()) annotation.commands.push_back({"eval", eval});
+        if (withWdl) annotation.commands.push_back({"wdl", wdlValue(now, positions[i + 1])});
+        // every mark has its better line: a later analysis knows it by that
+        if (mark != MoveMark::None)
             annotation.variation = sanLine(before, was.line, was.lineLength, fullmove);
         judgement.annotations.push_back(annotation);
         judgement.marks.push_back(mark);

@@ -45,7 +45,8 @@ struct GameJudgement {
 
 // positions[i] is the game's position after i main-line moves, verdicts[i] the verdict on it;
 // both hold one more entry than the game has moves.
-// With withWdl each move's comment also gets the wdlComment of the position it reached.
+// With withWdl each move's commands also get the wdlValue of the position it reached, after
+// its eval.
 GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positions,
                         const std::vector<PositionVerdict>& verdicts, bool withWdl = false);
 
@@ -53,10 +54,10 @@ GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positi
 // mated side, whose position needs none.
 std::string evalText(const PositionVerdict& verdict, Colour sideToMove);
 
-// "[%wdl W D L]": the win/draw/loss model's per mille chances of the verdict on pos, from
-// White's view. A mated side has lost (0 0 1000 when White is mated) and a stalemate is drawn
-// (0 1000 0), whatever the model says of its score.
-std::string wdlComment(const PositionVerdict& verdict, const Position& pos);
+// The [%wdl] text of the verdict on pos, "W D L": the win/draw/loss model's per mille chances
+// from White's view. A mated side has lost (0 0 1000 when White is mated) and a stalemate is
+// drawn (0 1000 0), whatever the model says of its score.
+std::string wdlValue(const PositionVerdict& verdict, const Position& pos);
 
 // The tags of the figures: WhiteACPL, WhiteInaccuracies, WhiteMistakes, WhiteBlunders and
 // Black's.

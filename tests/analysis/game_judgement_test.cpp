@@ -93,11 +93,13 @@ TEST(GameJudgement, AMoveIntoMateIsABlunderWithTheBetterLine) {
     ASSERT_EQ(judgement.marks.size(), 4u);
     EXPECT_EQ(judgement.marks[2], MoveMark::Blunder);
     EXPECT_EQ(judgement.annotations[2].nag, 4);
-    EXPECT_EQ(judgement.annotations[2].comment, "[%eval #-1]");
+    ASSERT_EQ(judgement.annotations[2].commands.size(), 1u);
+    EXPECT_EQ(judgement.annotations[2].commands[0].name, "eval");
+    EXPECT_EQ(judgement.annotations[2].commands[0].value, "#-1");
     EXPECT_EQ(judgement.annotations[2].variation, "2. Nc3");
     // the mating move: no evaluation of the mated position, no mark
     EXPECT_EQ(judgement.marks[3], MoveMark::None);
-    EXPECT_EQ(judgement.annotations[3].comment, "");
+    EXPECT_TRUE(judgement.annotations[3].commands.empty());
     EXPECT_EQ(judgement.players[WHITE].marks[static_cast<int>(MoveMark::Blunder)], 1);
     EXPECT_EQ(judgement.players[BLACK].marks[static_cast<int>(MoveMark::None)], 2);
     // White: 2. g4 loses from -40 to mated (clipped at 1000): 960; 1. f3 from 20 to -30: 50
@@ -118,8 +120,16 @@ TEST(GameJudgement, TheEnginesOwnMoveIsNeverMarked) {
     EXPECT_EQ(judgement.players[WHITE].averageLoss(), 0);
 }
 
-// With the chances asked for, each comment gets them right after its evaluation, White's view,
-// at the material of the position the move reached; without, the comments are as before.
+// The commands of a move as its comment begins: "[%eval -0.30] [%wdl 1 2 3]".
+std::string commandText(const MoveAnnotation& annotation) {
+    std::string text;
+    for (const CommentCommand& command : annotation.commands)
+        text += (text.empty() ? "[%" : " [%") + command.name + " " + command.value + "]";
+    return text;
+}
+
+// With the chances asked for, each move gets them right after its evaluation, White's view, at
+// the material of the position the move reached; without, the annotations are as before.
 TEST(GameJudgement, WdlFollowsTheEvaluationFromWhitesView) {
     const JudgedGame judged = gameOf("1. f3 e5 2. g4 Qh4# 0-1");
     PositionVerdict mated{};
@@ -131,20 +141,20 @@ TEST(GameJudgement, WdlFollowsTheEvaluationFromWhitesView) {
     const GameJudgement judgement = judgeGame(judged.game, judged.positions, verdicts, true);
     // after 1. f3 Black's 30 is White's -30
     const WinDrawLoss black = winDrawLoss({false, 30}, 78);
-    EXPECT_EQ(judgement.annotations[0].comment,
+    EXPECT_EQ(commandText(judgement.annotations[0]),
               "[%eval -0.30] [%wdl " + wdlText(reversed(black)) + "]");
-    EXPECT_EQ(judgement.annotations[1].comment,
+    EXPECT_EQ(commandText(judgement.annotations[1]),
               "[%eval -0.40] [%wdl " + wdlText(winDrawLoss({false, -40}, 78)) + "]");
-    EXPECT_EQ(judgement.annotations[2].comment, "[%eval #-1] [%wdl 0 0 1000]");
-    EXPECT_EQ(judgement.annotations[3].comment, "[%wdl 0 0 1000]");
+    EXPECT_EQ(commandText(judgement.annotations[2]), "[%eval #-1] [%wdl 0 0 1000]");
+    EXPECT_EQ(commandText(judgement.annotations[3]), "[%wdl 0 0 1000]");
     for (size_t i = 0; i < plain.annotations.size(); ++i) {
-        EXPECT_EQ(plain.annotations[i].comment.find("%wdl"), std::string::npos);
+        EXPECT_EQ(commandText(plain.annotations[i]).find("%wdl"), std::string::npos);
         EXPECT_EQ(plain.annotations[i].nag, judgement.annotations[i].nag);
         EXPECT_EQ(plain.annotations[i].variation, judgement.annotations[i].variation);
     }
 }
 
-TEST(GameJudgement, WdlCommentTakesTheMaterialAndTheEndsOfTheGame) {
+TEST(GameJudgement, WdlValueTakesTheMaterialAndTheEndsOfTheGame) {
     initBoardTables();
     auto at = [](const char* fen) {
         Position pos;
@@ -153,18 +163,16 @@ TEST(GameJudgement, WdlCommentTakesTheMaterialAndTheEndsOfTheGame) {
     };
     // a rook ending with Black to move, Black a pawn up in its own view
     const Position rooks = at("fen 8/5k2/8/3R4/8/2K5/5r2/8 b - - 0 1");
-    EXPECT_EQ(wdlComment(centipawns(100), rooks),
-              "[%wdl " + wdlText(reversed(winDrawLoss({false, 100}, 10))) + "]");
-    EXPECT_NE(wdlComment(centipawns(100), rooks),
-              "[%wdl " + wdlText(reversed(winDrawLoss({false, 100}, 78))) + "]");
+    EXPECT_EQ(wdlValue(centipawns(100), rooks), wdlText(reversed(winDrawLoss({false, 100}, 10))));
+    EXPECT_NE(wdlValue(centipawns(100), rooks), wdlText(reversed(winDrawLoss({false, 100}, 78))));
     PositionVerdict stalemate{};
     stalemate.terminal = true;
-    EXPECT_EQ(wdlComment(stalemate, at("fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1")), "[%wdl 0 1000 0]");
+    EXPECT_EQ(wdlValue(stalemate, at("fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1")), "0 1000 0");
     PositionVerdict mated{};
     mated.terminal = true;
     mated.score = ShownScore{true, 0};
-    EXPECT_EQ(wdlComment(mated, at("fen R6k/8/6K1/8/8/8/8/8 b - - 0 1")), "[%wdl 1000 0 0]");
-    EXPECT_EQ(wdlComment(mateIn(-3), at("fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1")), "[%wdl 0 0 1000]");
+    EXPECT_EQ(wdlValue(mated, at("fen R6k/8/6K1/8/8/8/8/8 b - - 0 1")), "1000 0 0");
+    EXPECT_EQ(wdlValue(mateIn(-3), at("fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1")), "0 0 1000");
 }
 
 TEST(GameJudgement, EvaluationsAreWhitesViewInPawns) {
