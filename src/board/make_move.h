@@ -108,6 +108,19 @@ inline uint32_t checkKeyAfterPlainMove(const Position& pos, Move m) {
     return pos.keys.checkKey ^ static_cast<uint32_t>((SIDE_CHANGE.both ^ pair) >> 32);
 }
 
+// The indexKey that making m gives, without making it, for a plain move or a capture without a
+// flag; false for every other word (NO_MOVE too), whose key it does not work out.
+inline bool indexKeyAfterMove(const Position& pos, Move m, uint32_t& key) {
+    if ((m & (NOT_CAPTURE | NO_MOVE)) != 0) return false;
+    const Colour c = pos.sideToMove;
+    const PieceCode p = movedPiece(m);
+    uint64_t pair = keyPairs[keyIndex(moveFrom(m), c, p)] ^ keyPairs[keyIndex(moveTo(m), c, p)];
+    if (capturedPiece(m) != NO_PIECE)
+        pair ^= keyPairs[keyIndex(moveTo(m), c ^ 1, capturedPiece(m))];
+    key = pos.keys.indexKey ^ static_cast<uint32_t>(SIDE_CHANGE.both ^ pair);
+    return true;
+}
+
 // Plays the slot's move of the side to move (the null move too), stores the new checkKey in
 // the slot and hands the move to the other side.
 inline void makeMove(Position& pos, MoveStackEntry* slot) {
