@@ -280,17 +280,31 @@ template <bool Keyed> static void quietMoves(const Position& pos, MoveList& list
     row = pos.pieceList[s][KNIGHT];
     for (int i = 0, n = pos.pieceCount[s][KNIGHT]; i < n; ++i)
         out = leap<Keyed>(pos, out, row[i], KNIGHT, KnightJumps);
+    // The pawns that can push one square and two, as sets of their own squares, found for all
+    // of them at once from the occupancy: the row's walk then reads no board cell. Seventh-rank
+    // pushes are promotions, so pushes onto the last rank are left out.
     row = pos.pieceList[s][PAWN];
     const int push = PawnPush[s];
+    const uint64_t pawns = pos.pieceSets[s][PAWN];
+    const uint64_t empty = ~pos.occupied;
+    constexpr uint64_t RANK_0 = 0xFF;
+    uint64_t singleFrom, doubleFrom;
+    if (s == WHITE) {
+        const uint64_t singleTo = (pawns << 8) & empty & ~(RANK_0 << 56);
+        singleFrom = singleTo >> 8;
+        doubleFrom = (((singleTo & RANK_0 << 16) << 8) & empty) >> 16;
+    } else {
+        const uint64_t singleTo = (pawns >> 8) & empty & ~RANK_0;
+        singleFrom = singleTo << 8;
+        doubleFrom = (((singleTo & RANK_0 << 40) >> 8) & empty) << 16;
+    }
     for (int i = 0, n = pos.pieceCount[s][PAWN]; i < n; ++i) {
         const Square x = row[i];
-        const int r = relativeRank(x, s);
-        // seventh-rank pushes are promotions
-        const bool single = (r <= 5) & emptyTarget(pos, x + push);
+        const int d = denseIndex(x);
         *out = moveWord(x, (x + push) & 0x7F, PAWN);
-        out += single;
+        out += (singleFrom >> d) & 1;
         *out = moveWord(x, (x + 2 * push) & 0x7F, PAWN);
-        out += single & (r == 1) & emptyTarget(pos, x + 2 * push);
+        out += (doubleFrom >> d) & 1;
     }
     out = leap<Keyed>(pos, out, kingSquare(pos, s), KING, StepDirections);
     list.count = static_cast<int>(out - list.moves);

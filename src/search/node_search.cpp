@@ -176,6 +176,11 @@ MoveLoop searchMoves(Search& s, SearchFrame& frame) {
 
     if (pos.pieceTotal >= NULL_MOVE_MIN_PIECES && frame.depth >= NULL_MOVE_MIN_DEPTH &&
         frame.beta <= MATE_SCORE) {
+        // The table's move is most often tried next, after the null move's subtree: its child's
+        // slot loads meanwhile. Only read here; the move tried is read again below.
+        uint32_t key;
+        if (frame.depth > 1 && indexKeyAfterMove(pos, s.table.bestMove(pos.keys), key))
+            s.table.prefetch(key);
         pos.stackTop->move = NULL_MOVE;
         frame.stage = MoveStage::Null;
         if (tryNullMove(s, frame) == MoveLoop::Cutoff) return MoveLoop::Cutoff;
