@@ -225,20 +225,25 @@ inline constexpr RaySquareTable RayTargets = buildRaySquares();
 
 // The moves of the slider on x along StepDirections[K], nearest first, up to the first occupied
 // square: the ray's squares up to its first blocker are the walk's squares, and all of them
-// are written while only the empty ones, those before the blocker, are counted.
-template <int K> static inline Move* slideRay(const Position& pos, Move* out, Square x, Move base) {
-    const int i = denseIndex(x);
-    const uint64_t reached = rayAttacks<K>(i, pos.occupied) & ~pos.occupied;
+// are written while only the empty ones, those before the blocker, are counted. reachable is
+// the slider's attack set without the occupied squares, so its part on the ray is those.
+template <int K> static inline Move* slideRay(Move* out, int i, uint64_t reachable, Move base) {
     const uint8_t(&targets)[8] = RayTargets.square[K][i];
     for (int j = 0; j < 8; ++j) out[j] = base | targets[j];
-    return out + std::popcount(reached);
+    return out + std::popcount(reachable & SliderRays.mask[K][i]);
 }
 
+// The slider's attack set comes from the table once for all its rays.
 template <bool Keyed, int First, int Last>
 static inline Move* slide(const Position& pos, Move* out, Square x, PieceCode p) {
     const Move base = static_cast<Move>(x << 7 | p << 14) | flagOf<Keyed>(pos, x);
+    const int i = denseIndex(x);
+    uint64_t attacks = 0;
+    if constexpr (First == 0) attacks |= rookAttackSet(i, pos.occupied);
+    if constexpr (Last == 7) attacks |= bishopAttackSet(i, pos.occupied);
+    const uint64_t reachable = attacks & ~pos.occupied;
     [&]<int... K>(std::integer_sequence<int, K...>) {
-        ((out = slideRay<First + K>(pos, out, x, base)), ...);
+        ((out = slideRay<First + K>(out, i, reachable, base)), ...);
     }
     (std::make_integer_sequence<int, Last - First + 1>{});
     return out;
