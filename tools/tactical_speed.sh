@@ -5,13 +5,15 @@
 # at "go movetime", freshly started, the engines one after the other on one pinned core, RUNS
 # rounds. Prints each engine's nodes over time of all its searches together and the ratios.
 #
-#   tools/tactical_speed.sh [--no-gnuchess] [--no-stockfish] MORVEK [RUNS] [CORE] [MOVETIME]
+#   tools/tactical_speed.sh [--no-gnuchess] [--no-stockfish] [--hash MB] MORVEK [RUNS] [CORE]
+#                           [MOVETIME]
 #
-# RUNS defaults to 3, CORE to 3, MOVETIME to 2000 (milliseconds).
+# RUNS defaults to 3, CORE to 3, MOVETIME to 2000 (milliseconds); --hash sets every engine's
+# table size in place of 16 MB.
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 [--no-gnuchess] [--no-stockfish] MORVEK [RUNS] [CORE] [MOVETIME]" >&2
+    echo "usage: $0 [--no-gnuchess] [--no-stockfish] [--hash MB] MORVEK [RUNS] [CORE] [MOVETIME]" >&2
     exit 2
 }
 fail() {
@@ -21,15 +23,23 @@ fail() {
 
 with_gnuchess=1
 with_stockfish=1
+HASH=16
 arguments=()
-for argument in "$@"; do
-    case $argument in
+while (($# > 0)); do
+    case $1 in
     --no-gnuchess) with_gnuchess=0 ;;
     --no-stockfish) with_stockfish=0 ;;
+    --hash)
+        (($# >= 2)) || usage
+        HASH=$2
+        shift
+        ;;
     -h | --help) usage ;;
-    *) arguments+=("$argument") ;;
+    *) arguments+=("$1") ;;
     esac
+    shift
 done
+[[ $HASH =~ ^[1-9][0-9]*$ ]] || usage
 ((${#arguments[@]} >= 1 && ${#arguments[@]} <= 4)) || usage
 MORVEK=${arguments[0]}
 RUNS=${arguments[1]:-3}
@@ -68,7 +78,7 @@ search_once() {
     coproc ENGINE { exec taskset -c "$CORE" "$@" 2>/dev/null; }
     # shellcheck disable=SC2153 # coproc sets ENGINE_PID
     local to_engine=${ENGINE[1]} from_engine=${ENGINE[0]} engine_pid=$ENGINE_PID
-    printf 'uci\nsetoption name Hash value 16\nsetoption name Threads value 1\n' >&"$to_engine"
+    printf 'uci\nsetoption name Hash value %d\nsetoption name Threads value 1\n' "$HASH" >&"$to_engine"
     printf 'setoption name OwnBook value false\nisready\n' >&"$to_engine"
     printf 'position %s\ngo movetime %d\n' "$setup" "$MOVETIME" >&"$to_engine"
     while IFS= read -r -t 60 line <&"$from_engine"; do
@@ -94,7 +104,7 @@ for entry in "${engines[@]}"; do
     total_nodes[${entry%%|*}]=0
     total_ms[${entry%%|*}]=0
 done
-echo "tactical set: ${#positions[@]} positions, movetime $MOVETIME, $RUNS runs, core $CORE"
+echo "tactical set: ${#positions[@]} positions, movetime $MOVETIME, Hash $HASH, $RUNS runs, core $CORE"
 printf '%-4s %-3s' run "#"
 for entry in "${engines[@]}"; do printf ' %14s' "${entry%%|*} nps"; done
 echo
