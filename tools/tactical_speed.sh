@@ -5,15 +5,18 @@
 # at "go movetime", freshly started, the engines one after the other on one pinned core, RUNS
 # rounds. Prints each engine's nodes over time of all its searches together and the ratios.
 #
-#   tools/tactical_speed.sh [--no-gnuchess] [--no-stockfish] [--hash MB] MORVEK [RUNS] [CORE]
-#                           [MOVETIME]
+#   tools/tactical_speed.sh [--no-gnuchess] [--no-stockfish] [--hash MB] [--base OLD_MORVEK]
+#                           [--depth N] MORVEK [RUNS] [CORE] [MOVETIME]
 #
 # RUNS defaults to 3, CORE to 3, MOVETIME to 2000 (milliseconds); --hash sets every engine's
-# table size in place of 16 MB.
+# table size in place of 16 MB. --base adds another Morvek build, searched in turn with the
+# others. --depth searches to that depth instead of for MOVETIME: two Morvek builds with the
+# same tree then search the same nodes, and their times compare the builds' speed exactly.
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 [--no-gnuchess] [--no-stockfish] [--hash MB] MORVEK [RUNS] [CORE] [MOVETIME]" >&2
+    echo "usage: $0 [--no-gnuchess] [--no-stockfish] [--hash MB] [--base OLD_MORVEK] [--depth N]" \
+        "MORVEK [RUNS] [CORE] [MOVETIME]" >&2
     exit 2
 }
 fail() {
@@ -24,14 +27,20 @@ fail() {
 with_gnuchess=1
 with_stockfish=1
 HASH=16
+BASE=""
+DEPTH=""
 arguments=()
 while (($# > 0)); do
     case $1 in
     --no-gnuchess) with_gnuchess=0 ;;
     --no-stockfish) with_stockfish=0 ;;
-    --hash)
+    --hash | --base | --depth)
         (($# >= 2)) || usage
-        HASH=$2
+        case $1 in
+        --hash) HASH=$2 ;;
+        --base) BASE=$2 ;;
+        --depth) DEPTH=$2 ;;
+        esac
         shift
         ;;
     -h | --help) usage ;;
@@ -40,6 +49,8 @@ while (($# > 0)); do
     shift
 done
 [[ $HASH =~ ^[1-9][0-9]*$ ]] || usage
+[[ -z $DEPTH || $DEPTH =~ ^[1-9][0-9]*$ ]] || usage
+[[ -z $BASE || -x $BASE ]] || fail "$BASE is not an executable file"
 ((${#arguments[@]} >= 1 && ${#arguments[@]} <= 4)) || usage
 MORVEK=${arguments[0]}
 RUNS=${arguments[1]:-3}
@@ -55,6 +66,7 @@ find_peer() {
         fail "$1 is missing: apt-get install $1"
 }
 engines=("morvek|$MORVEK")
+[[ -n $BASE ]] && engines+=("base|$BASE")
 ((with_gnuchess)) && engines+=("gnuchess|$(find_peer gnuchess) -u")
 ((with_stockfish)) && engines+=("stockfish|$(find_peer stockfish)")
 
@@ -80,7 +92,11 @@ search_once() {
     local to_engine=${ENGINE[1]} from_engine=${ENGINE[0]} engine_pid=$ENGINE_PID
     printf 'uci\nsetoption name Hash value %d\nsetoption name Threads value 1\n' "$HASH" >&"$to_engine"
     printf 'setoption name OwnBook value false\nisready\n' >&"$to_engine"
-    printf 'position %s\ngo movetime %d\n' "$setup" "$MOVETIME" >&"$to_engine"
+    if [[ -n $DEPTH ]]; then
+        printf 'position %s\ngo depth %d\n' "$setup" "$DEPTH" >&"$to_engine"
+    else
+        printf 'position %s\ngo movetime %d\n' "$setup" "$MOVETIME" >&"$to_engine"
+    fi
     while IFS= read -r -t 60 line <&"$from_engine"; do
         line=${line%$'\r'}
         if [[ $line == info*" nodes "* && $line == info*" time "* ]]; then
@@ -104,7 +120,9 @@ for entry in "${engines[@]}"; do
     total_nodes[${entry%%|*}]=0
     total_ms[${entry%%|*}]=0
 done
-echo "tactical set: ${#positions[@]} positions, movetime $MOVETIME, Hash $HASH, $RUNS runs, core $CORE"
+limit="movetime $MOVETIME"
+[[ -n $DEPTH ]] && limit="depth $DEPTH"
+echo "tactical set: ${#positions[@]} positions, $limit, Hash $HASH, $RUNS runs, core $CORE"
 printf '%-4s %-3s' run "#"
 for entry in "${engines[@]}"; do printf ' %14s' "${entry%%|*} nps"; done
 echo
