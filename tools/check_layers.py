@@ -2,8 +2,10 @@
 """Checks that the includes of src/ and tests/ keep to the layers, and that no include cycle
 joins the units of src/.
 
-Layers, lowest first: support, board, book, eval, search, frontend. A file in src/<layer>/ includes
-only headers of its own layer and those below it; src/main.cpp may include anything. A test in
+The layers form a graph, not a chain: board sits on support; pgn, book and eval each sit on
+board, beside one another; search on those three; analysis on search; frontend on analysis. A file
+in src/<layer>/ includes only headers of its own layer and the layers below it; src/main.cpp may
+include anything. A test in
 tests/<area>/ includes the src headers of its area and below and the test headers of its area
 and below; tests/protocol drives the real binary and may include anything, the headers of the
 tools' libraries in tools/ too (as may any other tests/ folder that is no layer). tools/ itself
@@ -21,15 +23,40 @@ import re
 import sys
 from pathlib import Path
 
-LAYERS = ["support", "board", "book", "eval", "search", "frontend"]
-TOP = len(LAYERS)  # above every layer: src/main.cpp and tests/protocol
+# Each layer with the layers directly beneath it.
+DIRECTLY_BELOW = {
+    "support": [],
+    "board": ["support"],
+    "pgn": ["board"],
+    "book": ["board"],
+    "eval": ["board"],
+    "search": ["pgn", "book", "eval"],
+    "analysis": ["search"],
+    "frontend": ["analysis"],
+}
+TOP = "top"  # above every layer: src/main.cpp, tests/protocol and the other folders
+
+
+def layers_below(layer):
+    """Every layer a layer may include: itself and all beneath it."""
+    found = {layer}
+    waiting = [layer]
+    while waiting:
+        for lower in DIRECTLY_BELOW[waiting.pop()]:
+            if lower not in found:
+                found.add(lower)
+                waiting.append(lower)
+    return found
+
+
+REACHABLE = {layer: layers_below(layer) for layer in DIRECTLY_BELOW}
 SOURCE_SUFFIXES = {".h", ".cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
 
 def layer_rank(folder):
-    """The rank of a src or tests folder name: its place in LAYERS, TOP for anything else."""
-    return LAYERS.index(folder) if folder in LAYERS else TOP
+    """The layer of a src or tests folder name, TOP for anything else."""
+    return folder if folder in DIRECTLY_BELOW else TOP
 
 
 def code_files(root):
@@ -93,10 +120,10 @@ class Checker:
             target_tree, target_rank = target_place
             if tree == "src" and target_tree != "src":
                 self.problems.append(f'{where}: "{name}" is a header of {target_tree}/')
-            elif rank != TOP and target_rank > rank:
+            elif rank != TOP and target_rank not in REACHABLE[rank]:
                 self.problems.append(
-                    f'{where}: "{name}" is in a layer above {path.parent.name}/ '
-                    f"(order: {' < '.join(LAYERS)})"
+                    f'{where}: "{name}" is not in a layer beneath {rank}/ '
+                    f"(beneath it: {', '.join(sorted(REACHABLE[rank] - {rank}))})"
                 )
             if target_tree == "src":
                 included.append(target)

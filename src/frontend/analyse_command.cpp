@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_queue.h"
+#include "analysis/evaluation_graph.h"
+#include "analysis/game_judgement.h"
 #include "board/move_text.h"
-#include "board/pgn_reader.h"
-#include "board/pgn_writer.h"
 #include "frontend/analyse_options.h"
-#include "frontend/analysis_queue.h"
-#include "frontend/evaluation_graph.h"
-#include "frontend/game_judgement.h"
 #include "frontend/standard_input_stream.h"
+#include "pgn/pgn_reader.h"
+#include "pgn/pgn_writer.h"
 #include "search/helper_threads.h"
 #include "support/platform.h"
 #include "support/version.h"

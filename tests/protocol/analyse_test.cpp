@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/hash_keys.h"
-#include "board/pgn_reader.h"
+#include "pgn/pgn_reader.h"
 #include "protocol/engine_process.h"
 #include "support/temporary_directory.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/evaluation_graph.h"
+#include "analysis/evaluation_graph.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "frontend/position_analyser.h"
+#include "analysis/position_analyser.h"
 
 #include "board/attacks.h"
 #include "board/move_generation.h"

@@ -14,8 +14,8 @@
 #include <mutex>
 #include <vector>
 
-#include "board/pgn_reader.h"
-#include "frontend/position_analyser.h"
+#include "analysis/position_analyser.h"
+#include "pgn/pgn_reader.h"
 
 struct GameInWork {
     // Written by the main thread before the game is queued, read-only while queued.

@@ -1,4 +1,4 @@
-#include "frontend/analysis_queue.h"
+#include "analysis/analysis_queue.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
-#include "board/pgn_writer.h"
+#include "pgn/pgn_writer.h"
 
 #include <sstream>
 
-#include "board_test_support.h"
+#include "board/board_test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "board/pgn_writer.h"
+#include "pgn/pgn_writer.h"
 
 namespace {
 

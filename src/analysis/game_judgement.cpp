@@ -1,4 +1,4 @@
-#include "frontend/game_judgement.h"
+#include "analysis/game_judgement.h"
 
 #include <cmath>
 #include <cstdio>

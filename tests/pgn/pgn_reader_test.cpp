@@ -1,6 +1,6 @@
-#include "board/pgn_reader.h"
+#include "pgn/pgn_reader.h"
 
-#include "board_test_support.h"
+#include "board/board_test_support.h"
 
 namespace {
 

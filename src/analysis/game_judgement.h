@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "board/pgn_reader.h"
-#include "board/pgn_writer.h"
-#include "frontend/position_analyser.h"
+#include "analysis/position_analyser.h"
+#include "pgn/pgn_reader.h"
+#include "pgn/pgn_writer.h"
 
 enum class MoveMark { None, Inaccuracy, Mistake, Blunder };
 

@@ -1,4 +1,4 @@
-#include "board/pgn_reader.h"
+#include "pgn/pgn_reader.h"
 
 #include <algorithm>
 #include <cstdlib>

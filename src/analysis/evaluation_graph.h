@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/game_judgement.h"
+#include "analysis/game_judgement.h"
 
 std::string evaluationGraphSvg(const std::string& title, const GameJudgement& judgement);
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/pgn_reader.h"
+#include "pgn/pgn_reader.h"
 
 // What is added after one main-line move: a NAG (0 for none), a comment (its text without
 // braces; "" for none) and a variation ("" for none; the moves as sanLine writes them).
