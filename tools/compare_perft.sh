@@ -26,7 +26,7 @@ engines=()
 while (($# > 0)); do
     case $1 in
     --depth | --runs | --core)
-        (($# >= 2)) && [[ $2 =~ ^[0-9]+$ ]] || usage
+        if (($# < 2)) || [[ ! $2 =~ ^[0-9]+$ ]]; then usage; fi
         case $1 in
         --depth) DEPTH=$2 ;;
         --runs) RUNS=$2 ;;
@@ -86,14 +86,14 @@ for ((run = 1; run <= RUNS; run++)); do
         fi
         [[ -z $leaves ]] && leaves=$counted
         [[ $counted == "$leaves" ]] || fail "$name counted $counted leaves, another $leaves"
-        times[$name]+="$ms "
+        times[$name]+="$ms"$'\n'
         printf 'run %d  %-40s leaves %s  %s ms\n' "$run" "$name" "$counted" "$ms"
     done
 done
 echo
-stockfish_median=$(printf '%s\n' ${times[stockfish]} | median)
+stockfish_median=$(printf '%s' "${times[stockfish]}" | median)
 for name in "${names[@]}"; do
-    m=$(printf '%s\n' ${times[$name]} | median)
+    m=$(printf '%s' "${times[$name]}" | median)
     awk -v n="$name" -v m="$m" -v s="$stockfish_median" \
         'BEGIN { printf "%-40s median %8s ms  stockfish/this %.3f\n", n, m, s / m }'
 done
