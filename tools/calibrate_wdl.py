@@ -2,24 +2,28 @@
 """Fit of Morvek's win/draw/loss model (src/analysis/win_draw_loss.cpp) to its own games.
 
 The model: at a score of x centipawns (the side to move's view) with material m on the board
-(both sides, 1 3 3 5 9 from pawn to queen) the side to move wins with
-1 / (1 + exp((a - x) / b)) and loses with the same at -x; the draw takes the rest. a and b are
-polynomials in t = m / 58, m clamped to MATERIAL_MIN..MATERIAL_MAX.
+(both sides, 1 3 3 5 9 from pawn to queen, clamped to 0..78) the side to move wins with
+kept / (1 + exp((a - x) / b)) and loses with the same at -x; the draw takes the rest. At a score
+of exactly 0 (mostly a draw the search has found) the draw is zero-draw, the rest shared evenly.
+a, b, kept and zero-draw are fitted at KNOTS of material, linear between them.
 
   play     plays the self-play games of the fit with morvek-match (--positions), pinned with
            taskset to --cores, one game per core.
   collect  reads the match driver's position tables and writes the compact data file: counts
-           of wins, draws and losses of the side to move by material and score (rounded to
-           SCORE_STEP centipawns), each position in the "fit" or the "check" set by its game:
-           the games of every fifth opening pair (game numbers 9-10, 19-20, ...) are held out.
-           The held-out set is cut into FOLDS parts by game, so that the check can tell how much the
-           observed rates vary from one group of games to another (the positions of one game
-           share its result, so they vary far more than independent positions would). Tables
-           given with --extra (games of another match) go whole to a set of their own, "extra",
-           for a check on games the fit has never seen in any form.
+           of wins, draws and losses of the side to move by material (banded above BANDS_FROM)
+           and score cell (see score_cell), each position in the "fit" or the "check" set by its
+           game: the games of every fifth opening pair (game numbers 9-10, 19-20, ...) are held
+           out. Tables given with --check go whole to "check", those with --extra (games of
+           another match) to a set of their own, "extra", for a check on games the fit has
+           never seen in any form. The checks' games are cut into FOLDS groups, so that the check
+           can tell how much the observed rates vary from one group of games to another (the
+           positions of one game share its result, so they vary far more than independent
+           positions would), and the file also counts the games behind each check bucket.
   fit      fits the constants on the "fit" rows; --write puts them into the C++ source.
   check    compares the model with the "check" rows: predicted and observed rates by score
-           bucket, as a Markdown table.
+           bucket, as a Markdown table; a bucket counts with --enough positions from
+           --enough-games games, and the exit status is 0 only if every one is within
+           --tolerance points.
   points   the model's per mille at a few scores and materials, as a Markdown table and as the
            reference cases of tests/analysis/win_draw_loss_test.cpp.
 
