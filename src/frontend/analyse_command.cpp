@@ -11,6 +11,7 @@
 #include "analysis/analysis_queue.h"
 #include "analysis/evaluation_graph.h"
 #include "analysis/game_judgement.h"
+#include "analysis/given_evals.h"
 #include "board/move_text.h"
 #include "frontend/analyse_options.h"
 #include "frontend/standard_input_stream.h"
@@ -151,6 +152,17 @@ bool AnalyseRun::queueNextGame() {
     if (work->game.fault.empty() && !work->game.moves.empty()) {
         work->positions = mainLinePositions(work->game);
         work->verdicts.resize(work->positions.size());
+        if (options_.judgeEvals) {
+            // nothing to search: the game is done as it is queued, or not judged at all
+            const std::string missing = givenVerdicts(work->game, work->positions, work->verdicts);
+            if (!missing.empty()) {
+                work->game.fault = missing;
+                work->positions.clear();
+                work->verdicts.clear();
+            }
+            work->nextPosition = work->positions.size();
+            work->positionsDone = work->positions.size();
+        }
     }
     queue_.add(std::move(work));
     return true;
@@ -183,7 +195,9 @@ void AnalyseRun::write(GameInWork& work) {
     } else if (game.moves.empty()) {
         text = game.text; // nothing to annotate
     } else {
-        const GameJudgement judgement = judgeGame(game, work.positions, work.verdicts);
+        const GameJudgement judgement =
+            judgeGame(game, work.positions, work.verdicts,
+                      options_.judgeEvals ? 1.0 : ENGINE_CENTIPAWN_SCALE);
         std::vector<PgnTag> tags;
         if (game.tag("Annotator").empty()) tags.push_back({"Annotator", ENGINE_NAME_VERSION});
         for (const PgnTag& tag : figureTags(judgement)) tags.push_back(tag);
@@ -198,7 +212,8 @@ int AnalyseRun::run() {
     const SearchLimits limits = analyseLimits(options_);
     JobStart start{queue_, options_, limits};
     int jobs = 0;
-    for (; jobs < options_.jobs; ++jobs) {
+    // judging given evals needs no job
+    for (; jobs < options_.jobs && !options_.judgeEvals; ++jobs) {
         queue_.jobStarting();
         if (!startWorkerThread(jobMain, &start, JOB_STACK_BYTES)) {
             queue_.jobEnded();
@@ -208,7 +223,8 @@ int AnalyseRun::run() {
     // Where no thread can be started (a build without threads), this thread searches the
     // positions itself between reading and writing the games.
     std::unique_ptr<PositionAnalyser> ownAnalyser;
-    if (jobs == 0) ownAnalyser = std::make_unique<PositionAnalyser>(options_.hashMegabytes);
+    if (jobs == 0 && !options_.judgeEvals)
+        ownAnalyser = std::make_unique<PositionAnalyser>(options_.hashMegabytes);
 
     // Enough games in the queue that every job finds a position while the oldest game waits
     // for its last ones.

@@ -17,7 +17,8 @@ const char ANALYSE_USAGE[] =
     "  --jobs N       searches at once (default: the machine's cores)\n"
     "  --hash MB      each search's hash table (default 16)\n"
     "  --graph DIR    write an evaluation graph of each game to DIR as SVG\n"
-    "  --shard K/N    analyse only the games K, K+N, K+2N, ... (from 1)\n";
+    "  --shard K/N    analyse only the games K, K+N, K+2N, ... (from 1)\n"
+    "  --judge-evals  judge the scores of the games' [%eval] comments instead of searching\n";
 
 namespace {
 
@@ -41,6 +42,10 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
             if (!options.input.empty())
                 return "more than one input: \"" + options.input + "\" and \"" + word + "\"";
             options.input = word;
+            continue;
+        }
+        if (word == "--judge-evals") {
+            options.judgeEvals = true;
             continue;
         }
         // "--name value" or "--name=value"
@@ -94,6 +99,8 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
         }
     }
     if (options.input.empty()) return "no input: give a PGN file, or - for standard input";
+    if (options.judgeEvals && (options.depth > 0 || options.nodes > 0 || options.moveTimeMs > 0))
+        return "--judge-evals searches nothing: it takes no --depth, --nodes or --movetime";
     if (options.jobs == 0) {
         const unsigned cores = std::thread::hardware_concurrency();
         options.jobs = cores == 0 ? 1 : static_cast<int>(cores < MAX_JOBS ? cores : MAX_JOBS);

@@ -22,6 +22,8 @@ struct AnalyseOptions {
     // This process analyses the games numbered shardIndex + 1, + shardCount, ... (from 1).
     int shardIndex = 0;
     int shardCount = 1;
+    // Judge the scores the games' [%eval] comments give instead of searching.
+    bool judgeEvals = false;
 };
 
 // Reads the arguments from argv[first] on; "" when they are sound, else the message.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,6 @@ JudgedGame gameOf(const std::string& pgn) {
     return judged;
 }
 
-TEST(GameJudgement, WinningChancesFollowTheLogisticCurve) {
-    EXPECT_DOUBLE_EQ(winningChance(0), 50.0);
-    for (int cp : {1, 35, 300, 1000, 5000})
-        EXPECT_NEAR(winningChance(cp) + winningChance(-cp), 100.0, 1e-9) << cp;
-    EXPECT_NEAR(winningChance(300), 75.12, 0.01);
-    EXPECT_GT(winningChance(101), winningChance(100));
-}
-
 // One move by White from an even position; the verdict after it is Black's.
 TEST(GameJudgement, MarksTheMoveByTheWinningChancesItLoses) {
     struct Case {
@@ -60,16 +53,16 @@ TEST(GameJudgement, MarksTheMoveByTheWinningChancesItLoses) {
         MoveMark mark;
         int nag;
     };
-    // 110, 230 and 377 centipawns are where the loss reaches 10, 20 and 30 points
+    // 54.5, 110.1 and 168.1 centipawns are where the drop reaches 0.1, 0.2 and 0.3
     const Case cases[] = {
-        {0, MoveMark::None, 0},         {109, MoveMark::None, 0},    {111, MoveMark::Inaccuracy, 6},
-        {229, MoveMark::Inaccuracy, 6}, {231, MoveMark::Mistake, 2}, {376, MoveMark::Mistake, 2},
-        {377, MoveMark::Blunder, 4},    {-500, MoveMark::None, 0},
+        {0, MoveMark::None, 0},         {54, MoveMark::None, 0},     {55, MoveMark::Inaccuracy, 6},
+        {110, MoveMark::Inaccuracy, 6}, {111, MoveMark::Mistake, 2}, {168, MoveMark::Mistake, 2},
+        {169, MoveMark::Blunder, 4},    {-500, MoveMark::None, 0},
     };
     const JudgedGame judged = gameOf("1. e4 *");
     for (const Case& c : cases) {
-        const GameJudgement judgement =
-            judgeGame(judged.game, judged.positions, {centipawns(0), centipawns(c.blackAfter)});
+        const GameJudgement judgement = judgeGame(judged.game, judged.positions,
+                                                  {centipawns(0), centipawns(c.blackAfter)}, 1.0);
         ASSERT_EQ(judgement.marks.size(), 1u);
         EXPECT_EQ(judgement.marks[0], c.mark) << c.blackAfter;
         EXPECT_EQ(judgement.annotations[0].nag, c.nag) << c.blackAfter;
@@ -88,7 +81,7 @@ TEST(GameJudgement, AMoveIntoMateIsABlunderWithTheBetterLine) {
     mated.score = ShownScore{true, 0};
     const GameJudgement judgement =
         judgeGame(judged.game, judged.positions,
-                  {centipawns(20), centipawns(30), centipawns(-40, knight), mateIn(1), mated});
+                  {centipawns(20), centipawns(30), centipawns(-40, knight), mateIn(1), mated}, 1.0);
     ASSERT_EQ(judgement.marks.size(), 4u);
     EXPECT_EQ(judgement.marks[2], MoveMark::Blunder);
     EXPECT_EQ(judgement.annotations[2].nag, 4);
@@ -97,6 +90,8 @@ TEST(GameJudgement, AMoveIntoMateIsABlunderWithTheBetterLine) {
     // the mating move: no evaluation of the mated position, no mark
     EXPECT_EQ(judgement.marks[3], MoveMark::None);
     EXPECT_EQ(judgement.annotations[3].comment, "");
+    // 1. f3 loses 0.092 of winning chances: no mark
+    EXPECT_EQ(judgement.marks[0], MoveMark::None);
     EXPECT_EQ(judgement.players[WHITE].marks[static_cast<int>(MoveMark::Blunder)], 1);
     EXPECT_EQ(judgement.players[BLACK].marks[static_cast<int>(MoveMark::None)], 2);
     // White: 2. g4 loses from -40 to mated (clipped at 1000): 960; 1. f3 from 20 to -30: 50
@@ -112,9 +107,44 @@ TEST(GameJudgement, TheEnginesOwnMoveIsNeverMarked) {
     const JudgedGame judged = gameOf("1. e4 *");
     const Move e4 = judged.game.moves[0];
     const GameJudgement judgement =
-        judgeGame(judged.game, judged.positions, {centipawns(0, e4), centipawns(900)});
+        judgeGame(judged.game, judged.positions, {centipawns(0, e4), centipawns(900)}, 1.0);
     EXPECT_EQ(judgement.marks[0], MoveMark::None);
     EXPECT_EQ(judgement.players[WHITE].averageLoss(), 0);
+    // the accuracy still sees the loss, as lichess's does
+    ASSERT_TRUE(judgement.accuracy.known[WHITE]);
+    EXPECT_NEAR(judgement.accuracy.accuracy[WHITE], 11.459, 0.001);
+}
+
+TEST(GameJudgement, TheScaleAppliesToTheMarksAndTheAccuracyButNotToTheEvaluations) {
+    const JudgedGame judged = gameOf("1. e4 e5 *");
+    const std::vector<PositionVerdict> verdicts = {centipawns(0), centipawns(60), centipawns(0)};
+    // Black's 60 after 1. e4 is a drop of 0.110: an inaccuracy; half of it, 30, is none
+    const GameJudgement plain = judgeGame(judged.game, judged.positions, verdicts, 1.0);
+    const GameJudgement halved = judgeGame(judged.game, judged.positions, verdicts, 0.5);
+    EXPECT_EQ(plain.marks[0], MoveMark::Inaccuracy);
+    EXPECT_EQ(halved.marks[0], MoveMark::None);
+    EXPECT_EQ(halved.annotations[0].comment, "[%eval -0.60]");
+    EXPECT_EQ(halved.players[WHITE].averageLoss(), plain.players[WHITE].averageLoss());
+    EXPECT_GT(halved.accuracy.accuracy[WHITE], plain.accuracy.accuracy[WHITE]);
+}
+
+TEST(GameJudgement, TheTagsCarryTheAccuracyWithOneDecimalBeforeTheCounts) {
+    // White: 50 -> 40.9, a drop of 9.10 points: 67.24; Black keeps 59.1
+    const JudgedGame judged = gameOf("1. e4 e5 *");
+    const GameJudgement judgement = judgeGame(
+        judged.game, judged.positions, {centipawns(0), centipawns(100), centipawns(-100)}, 1.0);
+    ASSERT_TRUE(judgement.accuracy.known[WHITE] && judgement.accuracy.known[BLACK]);
+    const std::vector<PgnTag> tags = figureTags(judgement);
+    ASSERT_EQ(tags.size(), 10u);
+    EXPECT_EQ(tags[0].name, "WhiteAccuracy");
+    EXPECT_EQ(tags[1].name, "BlackAccuracy");
+    EXPECT_EQ(tags[1].value, "100.0");
+    char white[16];
+    std::snprintf(white, sizeof white, "%.1f", judgement.accuracy.accuracy[WHITE]);
+    EXPECT_EQ(tags[0].value, white);
+    EXPECT_EQ(tags[0].value, "67.2");
+    EXPECT_EQ(tags[2].name, "WhiteACPL");
+    EXPECT_EQ(tags[6].name, "BlackACPL");
 }
 
 TEST(GameJudgement, EvaluationsAreWhitesViewInPawns) {
