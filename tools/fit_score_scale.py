@@ -6,9 +6,11 @@
          MORVEK.pgn from `morvek analyse` on the same games; one row per position after a move
          where both give centipawns (White's view), appended to the data file.
   fit    [--data tools/score_scale.tsv]
-         fits cp_stockfish ~ k * cp_morvek: by least squares over the positions where both
-         scores are within +-1000, and on the scale of the curve (least squares of the winning
-         chances 2 / (1 + exp(-0.00368208 * cp)) - 1), and prints both with their residuals.
+         fits cp_stockfish ~ k * cp_morvek three ways: by least squares of the centipawns over
+         the positions where both scores are within +-1000; on the scale of the curve (least
+         squares of the winning chances 2 / (1 + exp(-0.00368208 * cp)) - 1); and on what the
+         marks measure (least squares of each move's drop in winning chances, over the moves
+         whose positions before and after both have centipawns); prints each with residuals.
   sweep  SF.pgn MORVEK.pgn --scales 1,0.9,... [--engine E] [--best BEST.tsv]
          Morvek's scores times each k judged by the engine's own rules (`morvek analyse
          --judge-evals`) against Stockfish's: the agreement tools/review_agreement.py reports,
@@ -70,44 +72,62 @@ def pairs(args):
 
 
 def read_data(path):
+    """The (stockfish, morvek) pairs, and the moves as pairs of them (before, after)."""
     rows = []
+    by_ply = {}
     for line in open(path):
         if line.startswith("#") or line.startswith("set\t"):
             continue
         words = line.split("\t")
-        rows.append((int(words[3]), int(words[4])))
-    return rows
+        pair = (int(words[3]), int(words[4]))
+        rows.append(pair)
+        by_ply[(words[0], int(words[1]), int(words[2]))] = pair
+    moves = [(by_ply[(name, game, ply - 1)], pair) for (name, game, ply), pair in by_ply.items()
+             if (name, game, ply - 1) in by_ply]
+    return rows, moves
 
 
 def chance_error(rows, k):
     return sum((chances(k * m) - chances(s)) ** 2 for s, m in rows)
 
 
-def fit(args):
-    rows = read_data(args.data)
-    inside = [(s, m) for s, m in rows if abs(s) <= CLIP and abs(m) <= CLIP]
-    k_cp = sum(s * m for s, m in inside) / sum(m * m for s, m in inside)
-    rms_cp = lambda k: math.sqrt(sum((s - k * m) ** 2 for s, m in inside) / len(inside))
-    # the chances' error is smooth with one minimum: golden-section search
-    low, high = 0.2, 3.0
+def drop_error(moves, k):
+    # the sign of a drop is the mover's, the same for both engines: it cancels in the square
+    return sum(((chances(s0) - chances(s1)) - (chances(k * m0) - chances(k * m1))) ** 2
+               for (s0, m0), (s1, m1) in moves)
+
+
+def minimum(error, low=0.2, high=3.0):
+    # the errors are smooth with one minimum in the range: golden-section search
     ratio = (math.sqrt(5) - 1) / 2
     for _ in range(80):
         a = high - ratio * (high - low)
         b = low + ratio * (high - low)
-        if chance_error(rows, a) < chance_error(rows, b):
+        if error(a) < error(b):
             high = b
         else:
             low = a
-    k_chances = (low + high) / 2
+    return (low + high) / 2
+
+
+def fit(args):
+    rows, moves = read_data(args.data)
+    inside = [(s, m) for s, m in rows if abs(s) <= CLIP and abs(m) <= CLIP]
+    k_cp = sum(s * m for s, m in inside) / sum(m * m for s, m in inside)
+    k_chances = minimum(lambda k: chance_error(rows, k))
+    k_drops = minimum(lambda k: drop_error(moves, k))
+    rms_cp = lambda k: math.sqrt(sum((s - k * m) ** 2 for s, m in inside) / len(inside))
     rms_chances = lambda k: math.sqrt(chance_error(rows, k) / len(rows))
-    print("positions: %d (%d with both scores within +-%d)" % (len(rows), len(inside), CLIP))
+    rms_drops = lambda k: math.sqrt(drop_error(moves, k) / len(moves))
+    print("positions: %d (%d with both scores within +-%d), moves: %d"
+          % (len(rows), len(inside), CLIP, len(moves)))
     print(review_agreement.table(
-        ["fit", "k", "rms centipawns (within +-1000)", "rms winning chances (all)"],
-        [("none", "1.000", "%.1f" % rms_cp(1.0), "%.4f" % rms_chances(1.0)),
-         ("least squares of centipawns", "%.3f" % k_cp, "%.1f" % rms_cp(k_cp),
-          "%.4f" % rms_chances(k_cp)),
-         ("least squares of winning chances", "%.3f" % k_chances, "%.1f" % rms_cp(k_chances),
-          "%.4f" % rms_chances(k_chances))]))
+        ["fit", "k", "rms centipawns (within +-1000)", "rms winning chances",
+         "rms drop of a move"],
+        [(name, "%.3f" % k, "%.1f" % rms_cp(k), "%.4f" % rms_chances(k), "%.4f" % rms_drops(k))
+         for name, k in (("none", 1.0), ("least squares of centipawns", k_cp),
+                         ("least squares of winning chances", k_chances),
+                         ("least squares of the moves' drops", k_drops))]))
     # how the two relate by size of score: the median ratio in bands of Morvek's score
     bands = [(0, 50), (50, 100), (100, 200), (200, 400), (400, 1000)]
     table_rows = []
@@ -128,6 +148,9 @@ def scaled_text(text, k):
             return found.group(0)
         cp = round(float(value) * 100 * k)
         return "[%%eval %s%d.%02d" % ("-" if cp < 0 else "", abs(cp) // 100, abs(cp) % 100)
+    # Morvek's own marks and better lines go, so that only the new judgement's are left
+    text = re.sub(r" \$\d+", "", text)
+    text = re.sub(r"\s*\([^()]*\)", "", text)
     return re.sub(r"\[%eval\s+([^\],\s]+)", scale, text)
 
 

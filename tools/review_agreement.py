@@ -168,7 +168,7 @@ def main():
             m_acc = m_tags.get(side + "Accuracy")
             if sf_acc is None or m_acc is None:
                 continue
-            differences.append(abs(float(sf_acc) - float(m_acc)))
+            differences.append(float(m_acc) - float(sf_acc))
             accuracy_rows.append((number, side, sf_tags.get(side, "?"), sf_acc, m_acc,
                                   "%.1f" % (float(m_acc) - float(sf_acc))))
 
@@ -193,8 +193,11 @@ def main():
                     accuracy_rows))
         print()
     if differences:
-        print("accuracy: %d players, mean absolute difference %.2f points, largest %.1f"
-              % (len(differences), sum(differences) / len(differences), max(differences)))
+        absolute = [abs(d) for d in differences]
+        print("accuracy: %d players, mean absolute difference %.2f points, largest %.1f; "
+              "Morvek's minus Stockfish's %+.2f on average"
+              % (len(differences), sum(absolute) / len(absolute), max(absolute),
+                 sum(differences) / len(differences)))
 
 
 if __name__ == "__main__":

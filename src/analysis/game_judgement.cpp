@@ -1,6 +1,5 @@
 #include "analysis/game_judgement.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "board/san.h"
@@ -11,12 +10,6 @@ namespace {
 double chanceOf(const PositionVerdict& verdict) {
     if (verdict.score.mate) return verdict.score.value > 0 ? 100.0 : 0.0;
     return 50.0 + 50.0 * winningChances(verdict.score.value);
-}
-
-// The score the marks and the accuracy see.
-ShownScore scaled(ShownScore score, double centipawnScale) {
-    if (!score.mate) score.value = static_cast<int>(std::lround(score.value * centipawnScale));
-    return score;
 }
 
 ShownScore otherSidesView(ShownScore score) {
@@ -59,7 +52,7 @@ std::string evalText(const PositionVerdict& verdict, Colour sideToMove) {
 }
 
 GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positions,
-                        const std::vector<PositionVerdict>& verdicts, double centipawnScale) {
+                        const std::vector<PositionVerdict>& verdicts) {
     GameJudgement judgement;
     const size_t moveCount = game.moves.size();
     for (size_t i = 0; i <= moveCount; ++i) {
@@ -70,7 +63,7 @@ GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positi
     // White's win percents for the accuracy: the start, then after each move but a mating one
     std::vector<double> whiteWinPercents;
     const auto whiteWinPercent = [&](size_t i) {
-        const double own = winPercent(scaled(verdicts[i].score, centipawnScale));
+        const double own = winPercent(verdicts[i].score);
         return positions[i].sideToMove == WHITE ? own : 100.0 - own;
     };
     whiteWinPercents.push_back(whiteWinPercent(0));
@@ -83,10 +76,8 @@ GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positi
         const bool best = was.lineLength > 0 && was.line[0] == game.moves[i];
         const bool mates = now.terminal && now.score.mate;
         // the verdict after the move is the other side's view
-        const MoveMark mark = best || mates
-                                  ? MoveMark::None
-                                  : markOf(scaled(was.score, centipawnScale),
-                                           otherSidesView(scaled(now.score, centipawnScale)));
+        const MoveMark mark =
+            best || mates ? MoveMark::None : markOf(was.score, otherSidesView(now.score));
         if (!mates) whiteWinPercents.push_back(whiteWinPercent(i + 1));
         const int centipawnLoss = best ? 0 : clippedCentipawns(was) + clippedCentipawns(now);
 

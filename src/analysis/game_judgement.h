@@ -19,10 +19,6 @@
 
 constexpr int CENTIPAWN_LOSS_CLIP = 1000;
 
-// The engine's centipawns times this are on the scale of Stockfish's, which the curve of the
-// marks was fitted to (tools/fit_score_scale.py, docs/analyse.md).
-constexpr double ENGINE_CENTIPAWN_SCALE = 1.0;
-
 struct PlayerFigures {
     int moves = 0; // judged moves
     long long centipawnLoss = 0;
@@ -40,12 +36,10 @@ struct GameJudgement {
 };
 
 // positions[i] is the game's position after i main-line moves, verdicts[i] the verdict on it;
-// both hold one more entry than the game has moves. The marks and the accuracy see every
-// centipawn score times centipawnScale (the engine's own scores on the scale of the curve,
-// ENGINE_CENTIPAWN_SCALE; 1 for scores that already are); evaluations and centipawn losses
-// stay as the verdicts have them.
+// both hold one more entry than the game has moves. The engine's centipawns are taken as they
+// are: on the curve's scale they measure like Stockfish's (docs/analyse.md, "The engine's scale").
 GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positions,
-                        const std::vector<PositionVerdict>& verdicts, double centipawnScale);
+                        const std::vector<PositionVerdict>& verdicts);
 
 // The [%eval] text of a verdict, from White's view: "0.35", "-1.20", "#3", "#-2"; "" for a
 // mated side, whose position needs none.

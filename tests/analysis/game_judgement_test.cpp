@@ -61,8 +61,8 @@ TEST(GameJudgement, MarksTheMoveByTheWinningChancesItLoses) {
     };
     const JudgedGame judged = gameOf("1. e4 *");
     for (const Case& c : cases) {
-        const GameJudgement judgement = judgeGame(judged.game, judged.positions,
-                                                  {centipawns(0), centipawns(c.blackAfter)}, 1.0);
+        const GameJudgement judgement =
+            judgeGame(judged.game, judged.positions, {centipawns(0), centipawns(c.blackAfter)});
         ASSERT_EQ(judgement.marks.size(), 1u);
         EXPECT_EQ(judgement.marks[0], c.mark) << c.blackAfter;
         EXPECT_EQ(judgement.annotations[0].nag, c.nag) << c.blackAfter;
@@ -81,7 +81,7 @@ TEST(GameJudgement, AMoveIntoMateIsABlunderWithTheBetterLine) {
     mated.score = ShownScore{true, 0};
     const GameJudgement judgement =
         judgeGame(judged.game, judged.positions,
-                  {centipawns(20), centipawns(30), centipawns(-40, knight), mateIn(1), mated}, 1.0);
+                  {centipawns(20), centipawns(30), centipawns(-40, knight), mateIn(1), mated});
     ASSERT_EQ(judgement.marks.size(), 4u);
     EXPECT_EQ(judgement.marks[2], MoveMark::Blunder);
     EXPECT_EQ(judgement.annotations[2].nag, 4);
@@ -107,7 +107,7 @@ TEST(GameJudgement, TheEnginesOwnMoveIsNeverMarked) {
     const JudgedGame judged = gameOf("1. e4 *");
     const Move e4 = judged.game.moves[0];
     const GameJudgement judgement =
-        judgeGame(judged.game, judged.positions, {centipawns(0, e4), centipawns(900)}, 1.0);
+        judgeGame(judged.game, judged.positions, {centipawns(0, e4), centipawns(900)});
     EXPECT_EQ(judgement.marks[0], MoveMark::None);
     EXPECT_EQ(judgement.players[WHITE].averageLoss(), 0);
     // the accuracy still sees the loss, as lichess's does
@@ -115,24 +115,11 @@ TEST(GameJudgement, TheEnginesOwnMoveIsNeverMarked) {
     EXPECT_NEAR(judgement.accuracy.accuracy[WHITE], 11.459, 0.001);
 }
 
-TEST(GameJudgement, TheScaleAppliesToTheMarksAndTheAccuracyButNotToTheEvaluations) {
-    const JudgedGame judged = gameOf("1. e4 e5 *");
-    const std::vector<PositionVerdict> verdicts = {centipawns(0), centipawns(60), centipawns(0)};
-    // Black's 60 after 1. e4 is a drop of 0.110: an inaccuracy; half of it, 30, is none
-    const GameJudgement plain = judgeGame(judged.game, judged.positions, verdicts, 1.0);
-    const GameJudgement halved = judgeGame(judged.game, judged.positions, verdicts, 0.5);
-    EXPECT_EQ(plain.marks[0], MoveMark::Inaccuracy);
-    EXPECT_EQ(halved.marks[0], MoveMark::None);
-    EXPECT_EQ(halved.annotations[0].comment, "[%eval -0.60]");
-    EXPECT_EQ(halved.players[WHITE].averageLoss(), plain.players[WHITE].averageLoss());
-    EXPECT_GT(halved.accuracy.accuracy[WHITE], plain.accuracy.accuracy[WHITE]);
-}
-
 TEST(GameJudgement, TheTagsCarryTheAccuracyWithOneDecimalBeforeTheCounts) {
     // White: 50 -> 40.9, a drop of 9.10 points: 67.24; Black keeps 59.1
     const JudgedGame judged = gameOf("1. e4 e5 *");
-    const GameJudgement judgement = judgeGame(
-        judged.game, judged.positions, {centipawns(0), centipawns(100), centipawns(-100)}, 1.0);
+    const GameJudgement judgement = judgeGame(judged.game, judged.positions,
+                                              {centipawns(0), centipawns(100), centipawns(-100)});
     ASSERT_TRUE(judgement.accuracy.known[WHITE] && judgement.accuracy.known[BLACK]);
     const std::vector<PgnTag> tags = figureTags(judgement);
     ASSERT_EQ(tags.size(), 10u);

@@ -44,7 +44,7 @@ TEST(GivenEvals, TheCommentsScoresBecomeTheSideToMovesVerdicts) {
     EXPECT_TRUE(verdicts[4].terminal);     // mated: needs no eval
     EXPECT_EQ(verdicts[0].lineLength, 0);
 
-    const GameJudgement judgement = judgeGame(read.game, read.positions, verdicts, 1.0);
+    const GameJudgement judgement = judgeGame(read.game, read.positions, verdicts);
     EXPECT_EQ(judgement.marks[2], MoveMark::Blunder);    // 2. g4 walks into the mate
     EXPECT_EQ(judgement.marks[3], MoveMark::None);       // the mate itself
     EXPECT_EQ(judgement.marks[0], MoveMark::Inaccuracy); // 0.40 -> -0.20: a drop of 0.110

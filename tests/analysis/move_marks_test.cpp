@@ -16,8 +16,8 @@ TEST(MoveMarks, WinningChancesFollowTheLogisticCurve) {
     EXPECT_DOUBLE_EQ(winningChances(0), 0.0);
     for (int value : {1, 35, 300, 1000, 5000})
         EXPECT_NEAR(winningChances(value) + winningChances(-value), 0.0, 1e-12) << value;
-    EXPECT_NEAR(winningChances(300), 0.5024, 0.0001);
-    EXPECT_NEAR(winningChances(-100), -0.1820, 0.0001);
+    EXPECT_NEAR(winningChances(300), 0.50225, 0.00001);
+    EXPECT_NEAR(winningChances(-100), -0.18205, 0.00001);
 }
 
 TEST(MoveMarks, WinPercentClipsCentipawnsAndCountsAMateAsTheClip) {
