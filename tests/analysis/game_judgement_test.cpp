@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,11 +84,13 @@ TEST(GameJudgement, AMoveIntoMateIsABlunderWithTheBetterLine) {
     ASSERT_EQ(judgement.marks.size(), 4u);
     EXPECT_EQ(judgement.marks[2], MoveMark::Blunder);
     EXPECT_EQ(judgement.annotations[2].nag, 4);
-    EXPECT_EQ(judgement.annotations[2].comment, "[%eval #-1]");
+    ASSERT_EQ(judgement.annotations[2].commands.size(), 1u);
+    EXPECT_EQ(judgement.annotations[2].commands[0].name, "eval");
+    EXPECT_EQ(judgement.annotations[2].commands[0].value, "#-1");
     EXPECT_EQ(judgement.annotations[2].variation, "2. Nc3");
     // the mating move: no evaluation of the mated position, no mark
     EXPECT_EQ(judgement.marks[3], MoveMark::None);
-    EXPECT_EQ(judgement.annotations[3].comment, "");
+    EXPECT_TRUE(judgement.annotations[3].commands.empty());
     // 1. f3 loses 0.092 of winning chances: no mark
     EXPECT_EQ(judgement.marks[0], MoveMark::None);
     EXPECT_EQ(judgement.players[WHITE].marks[static_cast<int>(MoveMark::Blunder)], 1);
@@ -126,9 +127,6 @@ TEST(GameJudgement, TheTagsCarryTheAccuracyWithOneDecimalBeforeTheCounts) {
     EXPECT_EQ(tags[0].name, "WhiteAccuracy");
     EXPECT_EQ(tags[1].name, "BlackAccuracy");
     EXPECT_EQ(tags[1].value, "100.0");
-    char white[16];
-    std::snprintf(white, sizeof white, "%.1f", judgement.accuracy.accuracy[WHITE]);
-    EXPECT_EQ(tags[0].value, white);
     EXPECT_EQ(tags[0].value, "67.2");
     EXPECT_EQ(tags[2].name, "WhiteACPL");
     EXPECT_EQ(tags[6].name, "BlackACPL");
