@@ -7,8 +7,11 @@
 #                                        an engine in a browser
 # docs/wasm.md describes them.
 
-# Memory grows on demand up to this: a 256 MB Hash, the threads' stacks and the rest.
-set(MORVEK_WASM_MAXIMUM_MEMORY 512MB)
+# Memory grows on demand up to this (megabytes): a Hash of half of it, the threads' stacks and
+# the rest. The engine announces that Hash as its option's maximum.
+set(MORVEK_WASM_MAXIMUM_MEMORY_MB 512)
+math(EXPR MORVEK_WASM_MAX_HASH_MB "${MORVEK_WASM_MAXIMUM_MEMORY_MB} / 2")
+target_compile_definitions(morvek_engine PUBLIC MORVEK_MAX_HASH_MEGABYTES=${MORVEK_WASM_MAX_HASH_MB})
 
 # Debian's emscripten finds the JavaScript parser it links with (acorn) only through NODE_PATH;
 # the links get it whether or not the preset's environment is there (a plain cmake --build).
@@ -35,7 +38,7 @@ set(MORVEK_WASM_LINK_OPTIONS
     -sENVIRONMENT=web,worker,node
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sMAXIMUM_MEMORY=${MORVEK_WASM_MAXIMUM_MEMORY}
+    -sMAXIMUM_MEMORY=${MORVEK_WASM_MAXIMUM_MEMORY_MB}MB
     # the main thread's stack, as large as a native main thread's: the search recurses on it
     -sTOTAL_STACK=8MB
     -sEXIT_RUNTIME=1
