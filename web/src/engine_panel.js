@@ -22,6 +22,7 @@ function fillHash(ctl, option) {
     const max = option?.max ?? 256;
     const min = option?.min ?? 1;
     select.replaceChildren();
+    select.dataset.max = String(max);
     for (const mb of HASH_CHOICES)
         if (mb >= min && mb <= max) select.append(new Option(String(mb), String(mb)));
     const wanted = Math.min(max, defaultHash(navigator.deviceMemory));

@@ -80,6 +80,7 @@ function show(ctl, game) {
     state.review = game.reviewed() ? {finished : true} : null;
     state.message = {text : `Loaded ${game.ply} moves`, kind : 'ok'};
     setSetting(ctl, 'chess960', game.chess960);
+    document.getElementById('pgn-output').value = '';
     ctl.render();
     // The variant reaches the engine before the position does.
     configureEngine(ctl).then(() => followUp(ctl));

@@ -153,13 +153,27 @@ export function gameToPgn(game, {date = new Date()} = {}) {
     return wrap(makePgn({headers, moves : root}));
 }
 
-// makePgn writes the moves on one line; PGN readers expect lines of at most 255 characters.
+// makePgn writes the moves on one line, with "( " and " )" around variations; PGN readers
+// expect lines of at most 255 characters, and the engine writes "(12. Bd3 Qe7)".
 function wrap(text) {
     const split = text.indexOf('\n\n') + 2;
     const [head, body] = [ text.slice(0, split), text.slice(split) ];
+    const words = [];
+    let inComment = false;
+    for (const w of body.trim().split(' ')) {
+        const last = words.length - 1;
+        if (!inComment && words[last] === '(')
+            words[last] += w;
+        else if (!inComment && w === ')' && last >= 0)
+            words[last] += w;
+        else
+            words.push(w);
+        if (w === '{') inComment = true;
+        if (w === '}') inComment = false;
+    }
     const lines = [];
     let line = '';
-    for (const w of body.trim().split(' ')) {
+    for (const w of words) {
         if (line && line.length + 1 + w.length > 79) {
             lines.push(line);
             line = w;
