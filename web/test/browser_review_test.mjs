@@ -83,6 +83,8 @@ async function review(page, depth) {
 }
 
 async function main() {
+    if (!fs.existsSync(native))
+        throw new Error(`no native engine at ${native}: build the release preset or set MORVEK_NATIVE_ENGINE`);
     const browser = await launchBrowser();
     const isolated = await serve({isolation : true});
     const errors = [];

@@ -96,6 +96,8 @@ async function main() {
                     }
                     assert(firsts.size === 3, `lines start with ${[...firsts].join(', ')}`);
                     assert(/nodes/.test(a.stats) && /n\/s/.test(a.stats), `stats "${a.stats}"`);
+                    const arrows = await page.$$eval('#board svg.cg-shapes g', (g) => g.length);
+                    assert(arrows >= 1, 'the best line\'s first move is not drawn as an arrow');
                     return a;
                 };
                 await page.click('#first');
