@@ -6,11 +6,14 @@ import {scoreOf} from './winning.js';
 // The shown position: a position of the game, or one along a better line being played out.
 export function shown(state) {
     const {game, view, variation} = state;
-    if (!variation) return {pos : game.position(view), command : game.uciPosition(view), ply : view};
+    if (!variation)
+        return {pos : game.position(view), command : game.uciPosition(view), ply : view};
     let pos = game.position(variation.from);
     for (const uci of variation.uci.slice(0, variation.step)) pos = pos.play(pos.findMove(uci));
-    const moves = [...game.moves.slice(0, variation.from).map((m) => m.uci),
-                   ...variation.uci.slice(0, variation.step) ];
+    const moves = [
+        ...game.moves.slice(0, variation.from).map((m) => m.uci),
+        ...variation.uci.slice(0, variation.step)
+    ];
     return {
         pos,
         command : `position fen ${game.startFen}${moves.length ? ' moves ' + moves.join(' ') : ''}`,
@@ -44,7 +47,8 @@ export async function analyseShown(ctl) {
         state.lines.length = Math.min(state.lines.length, count);
         if (k === 0 && !info.bound && ply !== null) {
             const known = state.game.evals[ply];
-            if (!known || (known.depth || 0) <= info.depth) state.game.evals[ply] = scoreOf(info, turn);
+            if (!known || (known.depth || 0) <= info.depth)
+                state.game.evals[ply] = scoreOf(info, turn);
         }
         state.stats = info;
         ctl.render();

@@ -20,7 +20,7 @@ export function createBoard(onMove) {
     });
 }
 
-const squares = (uci) => [ uci.slice(0, 2), uci.slice(2, 4) ];
+const squares = (uci) => [uci.slice(0, 2), uci.slice(2, 4)];
 
 // The arrows: the better move of the marked move shown (green), the analysis's first move (blue).
 export function arrows(state) {
@@ -66,15 +66,17 @@ export function renderBoard(board, state) {
 export function renderEvalBar(state) {
     const line = state.phase === 'analysing' ? state.lines[0] : null;
     const e = line ? line.white : state.variation ? null : state.game.evals[state.view];
-    const score = line ? expectedScore(line.white)
-                       : state.variation ? null : expectedAt(state.game, state.view);
+    const score = line              ? expectedScore(line.white)
+                  : state.variation ? null
+                                    : expectedAt(state.game, state.view);
     const bar = $('eval-bar');
     $('eval-fill').style.height = `${((score ?? 0.5) * 100).toFixed(1)}%`;
     bar.dataset.expected = score === null ? '' : score.toFixed(3);
     bar.classList.toggle('unknown', score === null);
-    $('eval-text').textContent = e && (e.cp !== undefined || e.mate !== undefined)
-                                     ? (e.mate !== undefined ? `#${e.mate}` : (e.cp / 100).toFixed(1))
-                                     : '';
+    $('eval-text').textContent =
+        e && (e.cp !== undefined || e.mate !== undefined)
+            ? (e.mate !== undefined ? `#${e.mate}` : (e.cp / 100).toFixed(1))
+                                    : '';
     bar.title = e?.wdl ? `${formatEval(e)} · ${wdlText(e.wdl)}` : 'Evaluation';
     bar.classList.toggle('flipped', state.orientation === 'black');
 }

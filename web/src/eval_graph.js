@@ -36,7 +36,7 @@ export function drawGraph(container, game, current, onPick) {
     // Runs of known points; a gap where the engine gave no winning chances.
     const runs = [];
     let run = [];
-    points.forEach(([ply, s], i) => {
+    points.forEach(([ ply, s ], i) => {
         if (i > 0 && ply !== points[i - 1][0] + 1) {
             runs.push(run);
             run = [];
@@ -48,8 +48,10 @@ export function drawGraph(container, game, current, onPick) {
     for (const r of runs) {
         const first = r[0].split(',')[0];
         const last = r[r.length - 1].split(',')[0];
-        svg.append(make('polygon', {points : `${first},${HEIGHT} ${r.join(' ')} ${last},${HEIGHT}`,
-                                    class : 'white-area'}));
+        svg.append(make('polygon', {
+            points : `${first},${HEIGHT} ${r.join(' ')} ${last},${HEIGHT}`,
+            class : 'white-area'
+        }));
         svg.append(make('polyline', {points : r.join(' '), class : 'line'}));
     }
     svg.append(make('line', {
@@ -70,8 +72,8 @@ export function drawGraph(container, game, current, onPick) {
         });
         dot.append(make('title', {}));
         const before = game.positions[ply - 1];
-        dot.firstChild.textContent = `${before.chess.fullmoves}${before.turn() === 'w' ? '.' : '…'} ${
-            game.moves[ply - 1].san} (${game.mark(ply)})`;
+        dot.firstChild.textContent = `${before.chess.fullmoves}${
+            before.turn() === 'w' ? '.' : '…'} ${game.moves[ply - 1].san} (${game.mark(ply)})`;
         svg.append(dot);
     }
     svg.addEventListener('click', (event) => {

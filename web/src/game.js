@@ -3,8 +3,16 @@
 import {Position, STANDARD_START} from './rules.js';
 
 // The marks of a review: lichess's NAGs for an inaccuracy, a mistake and a blunder.
-export const MARKS = {6 : 'inaccuracy', 2 : 'mistake', 4 : 'blunder'};
-export const MARK_TEXT = {inaccuracy : '?!', mistake : '?', blunder : '??'};
+export const MARKS = {
+    6 : 'inaccuracy',
+    2 : 'mistake',
+    4 : 'blunder'
+};
+export const MARK_TEXT = {
+    inaccuracy : '?!',
+    mistake : '?',
+    blunder : '??'
+};
 
 export class Game {
     constructor(startFen = STANDARD_START, chess960 = false, tags = {}) {
@@ -30,8 +38,14 @@ export class Game {
         const move = pos.findMove(uci);
         if (!move || this.ending()) return null;
         this.positions.push(pos.play(move));
-        this.moves.push(
-            {uci : move.uci, san : move.san, nags : [], comment : '', sidelines : [], better : null});
+        this.moves.push({
+            uci : move.uci,
+            san : move.san,
+            nags : [],
+            comment : '',
+            sidelines : [],
+            better : null
+        });
         this.evals.push(null);
         return move;
     }
@@ -104,13 +118,15 @@ export class Game {
         return out;
     }
 
-    reviewed() { return this.tags.WhiteACPL !== undefined || this.tags.WhiteAccuracy !== undefined; }
+    reviewed() {
+        return this.tags.WhiteACPL !== undefined || this.tags.WhiteAccuracy !== undefined;
+    }
 
     result() {
         const end = this.ending();
         if (end) return end.result;
         return this.tags.Result && this.tags.Result !== '*' && this.ply > 0 ? this.tags.Result
-                                                                           : '*';
+                                                                            : '*';
     }
 
     // Opening name from the tags: "C20 King's Pawn Game: ...".

@@ -43,9 +43,9 @@ function summary(parsed, index) {
     const h = (k) => parsed.headers.get(k);
     let plies = 0;
     for (const _ of parsed.moves.mainlineNodes()) plies++;
-    const opening = [ h('ECO'), [ h('Opening'), h('Variation') ].filter(Boolean).join(': ') ]
-                        .filter(Boolean)
-                        .join(' ');
+    const opening = [
+        h('ECO'), [ h('Opening'), h('Variation') ].filter(Boolean).join(': ')
+    ].filter(Boolean).join(' ');
     return {
         index,
         text : `${index + 1}. ${h('White') || '?'} – ${h('Black') || '?'} ${h('Result') || '*'}` +

@@ -6,8 +6,14 @@ import {Controller} from './controller.js';
 import {configureEngine, renderStrength, startEngine} from './engine_panel.js';
 import {chooseGame, exportPgn, loadText} from './game_io.js';
 import {renderMoves} from './moves_view.js';
-import {renderClocks, renderGameList, renderLines, renderMessage, renderReview,
-        renderStatus} from './panel_views.js';
+import {
+    renderClocks,
+    renderGameList,
+    renderLines,
+    renderMessage,
+    renderReview,
+    renderStatus
+} from './panel_views.js';
 import {boardMove, followUp, goTo, newGame, resign, takeBack} from './play.js';
 import {cancelReview, enterBetterLine, nextMistake, reviewGame, stepBetterLine} from './review.js';
 import {bindSettings} from './settings.js';
@@ -21,11 +27,14 @@ const ctl = new Controller();
 const actions = {
     goTo : (ply) => goTo(ctl, ply),
     step : (delta) => {
-        if (ctl.state.variation) stepBetterLine(ctl, delta);
-        else goTo(ctl, ctl.state.view + delta);
+        if (ctl.state.variation)
+            stepBetterLine(ctl, delta);
+        else
+            goTo(ctl, ctl.state.view + delta);
     },
     mistake : (step) => {
-        const ply = nextMistake(ctl.state.game, ctl.state.variation ? ctl.state.variation.ply : ctl.state.view, step);
+        const ply = nextMistake(
+            ctl.state.game, ctl.state.variation ? ctl.state.variation.ply : ctl.state.view, step);
         if (ply !== null) goTo(ctl, ply);
     },
     betterLine : (ply, step) => enterBetterLine(ctl, ply, step),
@@ -75,9 +84,7 @@ function onKey(event) {
     fn();
 }
 
-function flip() {
-    ctl.set({orientation : ctl.state.orientation === 'white' ? 'black' : 'white'});
-}
+function flip() { ctl.set({orientation : ctl.state.orientation === 'white' ? 'black' : 'white'}); }
 
 function bind() {
     bindTabs();

@@ -44,8 +44,9 @@ function betterLine(state, ply, better, actions) {
     li.append(el('span', 'better-label', 'better: '));
     const active = state.variation?.ply === ply;
     better.san.forEach((san, k) => {
-        const b = el('button', 'better-move' + (active && state.variation.step === k + 1 ? ' current' : ''),
-                     san);
+        const b =
+            el('button',
+               'better-move' + (active && state.variation.step === k + 1 ? ' current' : ''), san);
         b.type = 'button';
         b.dataset.step = String(k + 1);
         b.setAttribute('aria-label', `Better line, move ${k + 1}: ${san}`);

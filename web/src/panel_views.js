@@ -91,15 +91,16 @@ export function renderReview(state, actions) {
     } else if (running)
         bar.removeAttribute('value'); // no counts from this engine: a bar that only moves
     const note = $('review-message');
-    note.textContent = review?.error ? review.error
-                       : review?.cancelled ? 'The review was cancelled'
-                       : running ? (review?.known ? `${review.done} of ${review.total} positions` : 'Reviewing…')
-                                 : '';
+    note.textContent =
+        review?.error       ? review.error
+        : review?.cancelled ? 'The review was cancelled'
+        : running ? (review?.known ? `${review.done} of ${review.total} positions` : 'Reviewing…')
+                  : '';
     note.className = review?.error ? 'error' : '';
     const table = $('review-figures');
     table.hidden = !game.reviewed();
     if (game.reviewed()) {
-        const rows = FIGURES.map(([tag, label]) => {
+        const rows = FIGURES.map(([ tag, label ]) => {
             const tr = document.createElement('tr');
             const th = document.createElement('th');
             th.textContent = label;

@@ -20,11 +20,13 @@ function checkBrackets(text) {
         } else if (c === ';' || (c === '%' && (i === 0 || text[i - 1] === '\n'))) {
             const end = text.indexOf('\n', i);
             i = end < 0 ? text.length : end;
-        } else if (c === '"' ) {
+        } else if (c === '"') {
             const end = text.indexOf('\n', i);
             i = end < 0 ? text.length : end; // a tag value may hold brackets
-        } else if (c === '(') depth++;
-        else if (c === ')' && --depth < 0) throw new Error('PGN: a ) closes no variation');
+        } else if (c === '(')
+            depth++;
+        else if (c === ')' && --depth < 0)
+            throw new Error('PGN: a ) closes no variation');
         else if (c === '\n' && /^\s*\[/.test(text.slice(i + 1, i + 3)) && depth > 0)
             throw new Error('PGN: a variation ( is never closed');
     }
@@ -146,7 +148,8 @@ export function gameToPgn(game, {date = new Date()} = {}) {
             words.push(`[%eval ${e.mate !== undefined ? '#' + e.mate : (e.cp / 100).toFixed(2)}]`);
         if (e?.wdl) words.push(`[%wdl ${e.wdl.join(' ')}]`);
         if (m.comment) words.push(m.comment);
-        const node = new ChildNode({san : m.san, nags : m.nags, comments : words.length ? [ words.join(' ') ] : []});
+        const node = new ChildNode(
+            {san : m.san, nags : m.nags, comments : words.length ? [ words.join(' ') ] : []});
         parent.children.push(node, ...m.sidelines);
         parent = node;
     });

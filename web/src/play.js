@@ -85,7 +85,8 @@ async function engineTurn(ctl) {
         return;
     }
     if (!playMove(ctl, result.best)) {
-        console.error(`Morvek played ${result.best}, which is not legal in ${game.position().fen()}`);
+        console.error(
+            `Morvek played ${result.best}, which is not legal in ${game.position().fen()}`);
         ctl.set({message : {text : `The engine's move ${result.best} is not legal here`}});
     }
 }
@@ -111,8 +112,8 @@ export async function newGame(ctl) {
     if (settings.timeMode === 'clock') {
         const ms = Math.max(0.5, settings.clockMinutes || 5) * 60000;
         const inc = Math.max(0, settings.clockIncrement || 0) * 1000;
-        state.clock = new Clock(ms, inc, () => ctl.render(), (c) => lostOnTime(ctl, c),
-                                () => state.human);
+        state.clock =
+            new Clock(ms, inc, () => ctl.render(), (c) => lostOnTime(ctl, c), () => state.human);
     }
     if (engine) {
         await configureEngine(ctl);

@@ -66,11 +66,12 @@ export async function reviewGame(ctl) {
     let result;
     try {
         for (;;) {
-            result = await runAnalyse(ctl, token, (jobs) => reviewArguments(ctl.settings, extras, jobs),
-                                      pgn, (done, total) => {
-                                          state.review = {done, total, known : true};
-                                          ctl.render();
-                                      });
+            result =
+                await runAnalyse(ctl, token, (jobs) => reviewArguments(ctl.settings, extras, jobs),
+                                 pgn, (done, total) => {
+                                     state.review = {done, total, known : true};
+                                     ctl.render();
+                                 });
             if (!result) return;
             const unknown = result.errors.join('\n').match(/unknown option (--[\w-]+)/);
             if (result.code === 2 && unknown && extras.includes(unknown[1])) {

@@ -6,8 +6,15 @@ import {chessgroundDests} from 'chessops/compat';
 import {makeFen, parseFen} from 'chessops/fen';
 import {makeSan, parseSan} from 'chessops/san';
 import {SquareSet} from 'chessops/squareSet';
-import {kingCastlesTo, makeSquare, makeUci, parseUci, roleToChar, squareFile,
-        squareRank} from 'chessops/util';
+import {
+    kingCastlesTo,
+    makeSquare,
+    makeUci,
+    parseUci,
+    roleToChar,
+    squareFile,
+    squareRank
+} from 'chessops/util';
 
 export const STANDARD_START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
 const FILES = 'abcdefgh';
@@ -56,14 +63,14 @@ export class Position {
             throw new Error(`bad castling field "${fields[2]}"`);
         if (!chess960 && /[A-Ha-h]/.test(fields[2].replace(/[KQkq]/g, '')))
             throw new Error('castling files (Chess960) in a standard game');
-        const setup = parseFen(fields.join(' ')).unwrap((s) => s, (e) => {
-            throw new Error(fault(e));
-        });
-        if (chess960) checkChess960Rights(setup, fields[2]);
-        else setup.castlingRights = standardRights(setup);
-        const chess = Chess.fromSetup(setup).unwrap((c) => c, (e) => {
-            throw new Error(fault(e));
-        });
+        const setup =
+            parseFen(fields.join(' ')).unwrap((s) => s, (e) => { throw new Error(fault(e)); });
+        if (chess960)
+            checkChess960Rights(setup, fields[2]);
+        else
+            setup.castlingRights = standardRights(setup);
+        const chess =
+            Chess.fromSetup(setup).unwrap((c) => c, (e) => { throw new Error(fault(e)); });
         return new Position(chess, chess960);
     }
 
@@ -188,7 +195,9 @@ function checkChess960Rights(setup, field) {
         const kf = squareFile(king);
         let found = false;
         for (let f = 0; f < 8; f++) {
-            const side = lower === 'k' ? f > kf : lower === 'q' ? f < kf : f === FILES.indexOf(lower);
+            const side = lower === 'k'   ? f > kf
+                         : lower === 'q' ? f < kf
+                                         : f === FILES.indexOf(lower);
             if (side && f !== kf && rookOn(f)) found = true;
         }
         if (!found) throw new Error(`castling right "${c}" has no rook to castle with`);

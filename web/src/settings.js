@@ -18,7 +18,7 @@ const FIELDS = {
     hash : 'hash',
 };
 
-const read = (el) => (el.type === 'checkbox' ? el.checked
+const read = (el) => (el.type === 'checkbox'                        ? el.checked
                       : el.type === 'number' || el.type === 'range' ? Number(el.value)
                                                                     : el.value);
 

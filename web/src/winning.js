@@ -13,7 +13,11 @@ export function expectedScore(e) {
     return null;
 }
 
-const RESULT_SCORE = {'1-0' : 1, '0-1' : 0, '1/2-1/2' : 0.5};
+const RESULT_SCORE = {
+    '1-0' : 1,
+    '0-1' : 0,
+    '1/2-1/2' : 0.5
+};
 
 // White's expected score in the position at a ply of a game: the engine's, or the result where
 // the game ended there.

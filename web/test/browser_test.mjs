@@ -5,8 +5,24 @@ import path from 'node:path';
 import {Position} from '../src/rules.js';
 
 import {launchBrowser, serve, watchErrors} from './browser.mjs';
-import {assert, check, chooseMove, clickSquare, finish, openPage, playGame, readState, replay,
-        setValue, shots, sleep, STANDARD, tab, waitUntil, watched} from './page_helpers.mjs';
+import {
+    assert,
+    check,
+    chooseMove,
+    clickSquare,
+    finish,
+    openPage,
+    playGame,
+    readState,
+    replay,
+    setValue,
+    shots,
+    sleep,
+    STANDARD,
+    tab,
+    waitUntil,
+    watched
+} from './page_helpers.mjs';
 
 async function main() {
     const browser = await launchBrowser();

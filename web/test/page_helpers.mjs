@@ -7,7 +7,8 @@ import {Position} from '../src/rules.js';
 
 import {repo, watchErrors} from './browser.mjs';
 
-export const shots = path.resolve(process.env.MORVEK_WEB_SHOTS || path.join(repo, 'build', 'web-test'));
+export const shots =
+    path.resolve(process.env.MORVEK_WEB_SHOTS || path.join(repo, 'build', 'web-test'));
 fs.mkdirSync(shots, {recursive : true});
 export const results = [];
 export const watched = {

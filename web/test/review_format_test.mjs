@@ -90,12 +90,13 @@ test('export keeps the review: NAGs, [%eval], [%wdl], comments, better lines, ta
     const g = gameFromPgn(NEW);
     const text = gameToPgn(g);
     assert.match(text, /\[WhiteAccuracy "87\.3"\]/);
-    assert.match(text, /Qh5 \$6 \{ \[%eval -0\.10\] \[%wdl 150 600 250\] \} \(2\. Nf3 Nc6 3\. Bb5\)/);
+    assert.match(text,
+                 /Qh5 \$6 \{ \[%eval -0\.10\] \[%wdl 150 600 250\] \} \(2\. Nf3 Nc6 3\. Bb5\)/);
     assert.ok(text.split('\n').every((line) => line.length <= 255), 'a line too long for PGN');
     const again = gameFromPgn(text);
     assert.deepEqual(again.evals, g.evals);
-    assert.deepEqual(again.moves.map((m) => [ m.nags, m.comment, m.better ]),
-                     g.moves.map((m) => [ m.nags, m.comment, m.better ]));
+    assert.deepEqual(again.moves.map((m) => [m.nags, m.comment, m.better]),
+                     g.moves.map((m) => [m.nags, m.comment, m.better]));
     for (const [tag, value] of Object.entries(g.tags))
         if (tag !== 'Result') assert.equal(again.tags[tag], value, tag);
     assert.equal(again.tags.Result, '1-0', 'the result the board shows');
@@ -122,8 +123,9 @@ test('the review\'s arguments: depth or nodes, jobs, the extras, standard input'
                      [ 'analyse', '--depth', '12', '--jobs', '2', '--wdl', '-' ]);
     assert.deepEqual(reviewArguments({reviewLimit : 'nodes', reviewAmount : 50000}, [], 1),
                      [ 'analyse', '--nodes', '50000', '--jobs', '1', '-' ]);
-    assert.deepEqual(reviewArguments({reviewLimit : 'depth', reviewAmount : 'x'}, [], 1).slice(1, 3),
-                     [ '--depth', '1' ]);
+    assert.deepEqual(
+        reviewArguments({reviewLimit : 'depth', reviewAmount : 'x'}, [], 1).slice(1, 3),
+        [ '--depth', '1' ]);
 });
 
 test('winning chances come from the engine only', () => {

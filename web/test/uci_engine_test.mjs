@@ -41,8 +41,9 @@ test('info and option lines', () => {
         });
     assert.deepEqual(parseInfo('info depth 20 score mate -3 pv h7h8q'),
                      {depth : 20, score : {mate : -3}, pv : [ 'h7h8q' ]});
-    assert.deepEqual(parseInfo('info depth 12 score cp 35 wdl 412 501 87 nodes 900 pv d2d4'),
-                     {depth : 12, score : {cp : 35}, wdl : [ 412, 501, 87 ], nodes : 900, pv : [ 'd2d4' ]});
+    assert.deepEqual(
+        parseInfo('info depth 12 score cp 35 wdl 412 501 87 nodes 900 pv d2d4'),
+        {depth : 12, score : {cp : 35}, wdl : [ 412, 501, 87 ], nodes : 900, pv : [ 'd2d4' ]});
     assert.equal(parseInfo('bestmove e2e4'), null);
     assert.deepEqual(parseOption('option name BookFile type string default <empty>'),
                      {name : 'BookFile', type : 'string', default : '<empty>'});
