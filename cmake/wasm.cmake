@@ -99,7 +99,8 @@ endforeach()
 
 # The page (web/): bundled with the engine files above into build/web where npm is found, its
 # packages installed from the committed lockfile (npm ci) when the lockfile changes. It ships
-# Debian's opening book where that is installed, as tools/web_test.sh does.
+# Debian's opening book and pgn-extract's ECO file where those are installed, as
+# tools/web_test.sh does.
 find_program(MORVEK_NPM npm)
 if(MORVEK_NPM)
     set(MORVEK_WEB_PACKAGES ${CMAKE_SOURCE_DIR}/web/node_modules/.package-lock.json)
@@ -112,9 +113,13 @@ if(MORVEK_NPM)
     if(EXISTS /usr/share/games/gnuchess/book.bin)
         set(MORVEK_WEB_BOOK /usr/share/games/gnuchess/book.bin)
     endif()
+    set(MORVEK_WEB_ECO "")
+    if(EXISTS /usr/share/pgn-extract/eco.pgn)
+        set(MORVEK_WEB_ECO /usr/share/pgn-extract/eco.pgn)
+    endif()
     add_custom_target(web_page ALL
         COMMAND ${CMAKE_COMMAND} -E env MORVEK_WASM_DIR=${CMAKE_BINARY_DIR}
-            MORVEK_BOOK=${MORVEK_WEB_BOOK} ${MORVEK_NODE} build.mjs
+            MORVEK_BOOK=${MORVEK_WEB_BOOK} MORVEK_ECO=${MORVEK_WEB_ECO} ${MORVEK_NODE} build.mjs
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web
         DEPENDS ${MORVEK_WEB_PACKAGES}
         COMMENT "The page, into build/web")

@@ -5,7 +5,8 @@
 # native engine's analysis. Settings: MORVEK_WASM_DIR (default build/wasm, built by the wasm
 # preset when it is missing), MORVEK_NATIVE_ENGINE (default build/release/morvek, built by the
 # release preset when it is missing), MORVEK_WEB_OUT (default build/web), MORVEK_BOOK (a
-# Polyglot book for the page; default Debian's gnuchess book where it is installed),
+# Polyglot book for the page; default Debian's gnuchess book where it is installed), MORVEK_ECO
+# (an ECO file for the review; default pgn-extract's where it is installed),
 # MORVEK_CHROMIUM.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,8 @@ export MORVEK_WASM_DIR="${MORVEK_WASM_DIR:-$PWD/build/wasm}"
 export MORVEK_WEB_OUT="${MORVEK_WEB_OUT:-$PWD/build/web}"
 gnuchess_book=/usr/share/games/gnuchess/book.bin
 if [[ -z ${MORVEK_BOOK+set} && -f $gnuchess_book ]]; then export MORVEK_BOOK=$gnuchess_book; fi
+eco_file=/usr/share/pgn-extract/eco.pgn
+if [[ -z ${MORVEK_ECO+set} && -f $eco_file ]]; then export MORVEK_ECO=$eco_file; fi
 if [[ ! -f $MORVEK_WASM_DIR/morvek.mjs && $MORVEK_WASM_DIR == "$PWD/build/wasm" ]]; then
     cmake --workflow --preset wasm
 fi

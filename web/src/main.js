@@ -23,6 +23,7 @@ const $ = (id) => document.getElementById(id);
 const config = fetch('config.json').then((r) => r.json()).catch(() => ({}));
 
 const ctl = new Controller();
+ctl.config = config;
 
 const actions = {
     goTo : (ply) => goTo(ctl, ply),

@@ -5,8 +5,10 @@ import {gameFromPgn, gameToPgn} from './pgn.js';
 import {engineFactory, threadsSupported} from './uci_engine.js';
 
 // What the analysis is asked for beyond the search limit; an engine that does not know one
-// says "unknown option", and the review runs again without it.
-const EXTRAS = [ '--wdl', '--progress' ];
+// says "unknown option", and the review runs again without it. With an ECO file the review
+// names the opening.
+const EXTRAS = [ [ '--wdl' ], [ '--progress' ] ];
+const ECO_PATH = '/eco.pgn';
 const MAX_NODES = 1e9;
 
 export function reviewArguments(settings, extras, jobs) {
@@ -14,11 +16,11 @@ export function reviewArguments(settings, extras, jobs) {
     const limit = settings.reviewLimit === 'nodes'
                       ? [ '--nodes', String(Math.min(MAX_NODES, amount)) ]
                       : [ '--depth', String(Math.min(30, amount)) ];
-    return [ 'analyse', ...limit, '--jobs', String(jobs), ...extras, '-' ];
+    return [ 'analyse', ...limit, '--jobs', String(jobs), ...extras.flat(), '-' ];
 }
 
 // Runs one analysis: resolves with {code, output, errors}, or null once cancelled.
-async function runAnalyse(ctl, token, args, pgn, onProgress) {
+async function runAnalyse(ctl, token, args, pgn, files, onProgress) {
     const threaded = threadsSupported();
     const jobs = threaded ? Math.max(1, Number(ctl.settings.threads) || 1) : 1;
     const create = await engineFactory(new URL('engine/', location.href));
@@ -27,6 +29,7 @@ async function runAnalyse(ctl, token, args, pgn, onProgress) {
         arguments : args(jobs),
         single : !threaded,
         threads : jobs + 1, // the main thread and the jobs
+        files,
     });
     token.onCancel(() => raw.terminate());
     const output = [];
@@ -62,20 +65,23 @@ export async function reviewGame(ctl) {
     state.review = {done : 0, total : game.ply + 1, known : false};
     ctl.render();
     const pgn = gameToPgn(game);
-    let extras = [...EXTRAS ];
+    const eco = await ecoFile(ctl);
+    if (token.cancelled) return;
+    let extras = eco ? [...EXTRAS, [ '--eco', ECO_PATH ] ] : [...EXTRAS ];
+    const files = eco ? {[ECO_PATH] : eco} : {};
     let result;
     try {
         for (;;) {
             result =
                 await runAnalyse(ctl, token, (jobs) => reviewArguments(ctl.settings, extras, jobs),
-                                 pgn, (done, total) => {
+                                 pgn, files, (done, total) => {
                                      state.review = {done, total, known : true};
                                      ctl.render();
                                  });
             if (!result) return;
             const unknown = result.errors.join('\n').match(/unknown option (--[\w-]+)/);
-            if (result.code === 2 && unknown && extras.includes(unknown[1])) {
-                extras = extras.filter((x) => x !== unknown[1]);
+            if (result.code === 2 && unknown && extras.some((x) => x[0] === unknown[1])) {
+                extras = extras.filter((x) => x[0] !== unknown[1]);
                 continue;
             }
             break;
@@ -109,8 +115,20 @@ export async function reviewGame(ctl) {
     state.game = reviewed;
     state.view = Math.min(state.view, reviewed.ply);
     state.mode = 'analysis';
-    state.review = {finished : true, extras};
+    state.review = {finished : true, extras : extras.map((x) => x[0])};
     ctl.leave(token);
+}
+
+// The ECO file the build ships (pgn-extract's), fetched once.
+async function ecoFile(ctl) {
+    const {eco} = await ctl.config;
+    if (!eco) return null;
+    ctl.ecoBytes ??= fetch(eco)
+                         .then((r) => (r.ok ? r.arrayBuffer() : null))
+                         .then((b) => (b ? new Uint8Array(b) : null))
+                         .catch(() => null);
+    const bytes = await ctl.ecoBytes;
+    return bytes ? bytes.slice() : null; // the worker takes a copy of its own
 }
 
 export function cancelReview(ctl) {

@@ -35,22 +35,24 @@ const fixture = (name) => fs.readFileSync(
 const OPERA = fixture('opera.pgn');
 const LEGALL = fixture('legall.pgn');
 
-// The native analysis of a PGN text, with the extras the engine knows of --wdl and --progress.
+// The native analysis of a PGN text, with what the engine knows of the page's extras: --wdl,
+// --progress and, when the page ships one (MORVEK_ECO), the ECO file.
 function analyseNatively(text, depth) {
     const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'morvek-review-')), 'game.pgn');
     fs.writeFileSync(file, text);
-    let extras = [ '--wdl', '--progress' ];
+    let extras = [ [ '--wdl' ], [ '--progress' ] ];
+    if (process.env.MORVEK_ECO) extras.push([ '--eco', process.env.MORVEK_ECO ]);
     for (;;) {
-        const r = spawnSync(native,
-                            [ 'analyse', '--depth', String(depth), '--jobs', '2', ...extras, file ],
-                            {encoding : 'utf8', timeout : 300000});
+        const r = spawnSync(
+            native, [ 'analyse', '--depth', String(depth), '--jobs', '2', ...extras.flat(), file ],
+            {encoding : 'utf8', timeout : 300000});
         const unknown = /unknown option (--[\w-]+)/.exec(r.stderr || '');
-        if (r.status === 2 && unknown && extras.includes(unknown[1])) {
-            extras = extras.filter((x) => x !== unknown[1]);
+        if (r.status === 2 && unknown && extras.some((x) => x[0] === unknown[1])) {
+            extras = extras.filter((x) => x[0] !== unknown[1]);
             continue;
         }
         if (r.status !== 0) throw new Error(`${native} analyse: ${r.status} ${r.stderr}`);
-        return {game : gameFromPgn(r.stdout), extras, text : r.stdout};
+        return {game : gameFromPgn(r.stdout), extras : extras.map((x) => x[0]), text : r.stdout};
     }
 }
 
@@ -205,6 +207,10 @@ async function main() {
                 await loadPgn(page, LEGALL);
                 await review(page, DEPTH);
                 const shown = await readReview(page);
+                // A game without opening tags: named where the review names it.
+                const named = await page.$eval('#opening', (el) => el.textContent);
+                assert(named === blunder.opening(),
+                       `opening "${named}", not "${blunder.opening()}"`);
                 const ply = blunder.markedPlies().find((p) => blunder.moves[p - 1].better);
                 assert(ply, 'the native analysis has no marked move with a better line');
                 const better = blunder.moves[ply - 1].better;

@@ -119,8 +119,9 @@ test('many games are read apart', () => {
 });
 
 test('the review\'s arguments: depth or nodes, jobs, the extras, standard input', () => {
-    assert.deepEqual(reviewArguments({reviewLimit : 'depth', reviewAmount : 12}, [ '--wdl' ], 2),
-                     [ 'analyse', '--depth', '12', '--jobs', '2', '--wdl', '-' ]);
+    assert.deepEqual(reviewArguments({reviewLimit : 'depth', reviewAmount : 12},
+                                     [ [ '--wdl' ], [ '--eco', '/e' ] ], 2),
+                     [ 'analyse', '--depth', '12', '--jobs', '2', '--wdl', '--eco', '/e', '-' ]);
     assert.deepEqual(reviewArguments({reviewLimit : 'nodes', reviewAmount : 50000}, [], 1),
                      [ 'analyse', '--nodes', '50000', '--jobs', '1', '-' ]);
     assert.deepEqual(
