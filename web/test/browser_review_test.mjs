@@ -36,12 +36,14 @@ const OPERA = fixture('opera.pgn');
 const LEGALL = fixture('legall.pgn');
 
 // The native analysis of a PGN text, with what the engine knows of the page's extras: --wdl,
-// --progress and, when the page ships one (MORVEK_ECO), the ECO file.
+// --progress and the ECO file the page ships (MORVEK_ECO), or none.
 function analyseNatively(text, depth) {
     const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'morvek-review-')), 'game.pgn');
     fs.writeFileSync(file, text);
     let extras = [ [ '--wdl' ], [ '--progress' ] ];
-    if (process.env.MORVEK_ECO) extras.push([ '--eco', process.env.MORVEK_ECO ]);
+    // The page's engine names openings only from the file the page ships; the native one
+    // would find Debian's by itself.
+    extras.push(process.env.MORVEK_ECO ? [ '--eco', process.env.MORVEK_ECO ] : [ '--no-eco' ]);
     for (;;) {
         const r = spawnSync(
             native, [ 'analyse', '--depth', String(depth), '--jobs', '2', ...extras.flat(), file ],
