@@ -17,10 +17,12 @@ export function renderStatus(state) {
                        : end.result === '0-1' ? 'Black wins'
                                               : 'Draw';
         status.textContent = `${winner} (${end.reason}) ${end.result}`;
-    } else if (state.variation)
-        status.textContent = `Better line for move ${state.variation.ply}: ${
+    } else if (state.variation) {
+        const before = game.position(state.variation.from);
+        const number = `${before.chess.fullmoves}${before.turn() === 'w' ? '.' : '…'}`;
+        status.textContent = `Better than ${number} ${game.moves[state.variation.from].san}: ${
             state.variation.san.slice(0, state.variation.step).join(' ')}`;
-    else if (state.phase === 'engine')
+    } else if (state.phase === 'engine')
         status.textContent = 'Morvek is thinking…';
     else if (state.view === 0)
         status.textContent = 'Start position';
