@@ -96,6 +96,7 @@ export async function startEngine(ctl, config) {
         status.dataset.state = 'ready';
         status.dataset.variant = engine.single ? 'single' : 'threaded';
         status.dataset.readyMs = String(Math.round(readyMs));
+        status.dataset.wdl = engine.options.has('UCI_ShowWDL') ? 'yes' : 'no';
         return engine;
     } catch (e) {
         status.textContent = `The engine did not start: ${e.message}`;

@@ -112,6 +112,16 @@ async function main() {
                     }
                     assert(firsts.size === 3, `lines start with ${[...firsts].join(', ')}`);
                     assert(/nodes/.test(a.stats) && /n\/s/.test(a.stats), `stats "${a.stats}"`);
+                    // Winning chances from the engine's WDL, where it gives them.
+                    if (await page.$eval('#engine-status', (el) => el.dataset.wdl === 'yes')) {
+                        const chances = await page.$$eval(
+                            '#lines .line', (els) => els.map((e) => e.dataset.expected));
+                        assert(chances.every((c) => c >= 0 && c <= 1),
+                               `expected scores ${chances}`);
+                        const bar = await page.$eval('#eval-bar', (el) => el.dataset.expected);
+                        assert(bar === chances[0],
+                               `the bar shows ${bar}, the best line ${chances[0]}`);
+                    }
                     const arrows = await page.$$eval('#board svg.cg-shapes g', (g) => g.length);
                     assert(arrows >= 1, 'the best line\'s first move is not drawn as an arrow');
                     return a;
