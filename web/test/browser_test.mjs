@@ -114,11 +114,15 @@ async function main() {
                     assert(/nodes/.test(a.stats) && /n\/s/.test(a.stats), `stats "${a.stats}"`);
                     // Winning chances from the engine's WDL, where it gives them.
                     if (await page.$eval('#engine-status', (el) => el.dataset.wdl === 'yes')) {
-                        const chances = await page.$$eval(
-                            '#lines .line', (els) => els.map((e) => e.dataset.expected));
+                        // read at once: the lines change while the analysis runs
+                        const {chances, bar} = await page.evaluate(
+                            () => ({
+                                chances : [...document.querySelectorAll('#lines .line') ].map(
+                                    (e) => e.dataset.expected),
+                                bar : document.getElementById('eval-bar').dataset.expected,
+                            }));
                         assert(chances.every((c) => c >= 0 && c <= 1),
                                `expected scores ${chances}`);
-                        const bar = await page.$eval('#eval-bar', (el) => el.dataset.expected);
                         assert(bar === chances[0],
                                `the bar shows ${bar}, the best line ${chances[0]}`);
                     }
