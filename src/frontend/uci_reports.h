@@ -8,9 +8,14 @@
 
 // "mate N" or "cp N".
 void formatScore(const ShownScore& score, char* out, size_t size);
-// "info depth ... pv ...".
-void sendInfoLine(const IterationReport& report,
-                  CastlingText castling = CastlingText::KingToSquare);
+// No "wdl" in the info lines.
+constexpr int NO_WDL = -1;
+
+// "info depth ... pv ..."; with a material count other than NO_WDL the score is followed by
+// "wdl W D L", the side to move's chances at that material, before its bound as Stockfish has
+// it.
+void sendInfoLine(const IterationReport& report, CastlingText castling = CastlingText::KingToSquare,
+                  int wdlMaterial = NO_WDL);
 // "info depth D seldepth S time T nodes N nps X hashfull H".
 void sendProgressLine(const ProgressReport& report);
 // "bestmove B ponder P", "bestmove B" or, with no move, "bestmove 0000".
@@ -27,4 +32,7 @@ class UciReports : public ReportSink {
     // before a search; the reader reads it to answer "stop" once it has seen the search
     // running.
     CastlingText castlingText = CastlingText::KingToSquare;
+    // The root position's material for the "wdl" of each line, NO_WDL for none: set by the
+    // main thread before a search.
+    int wdlMaterial = NO_WDL;
 };
