@@ -15,10 +15,10 @@ function wake() {
     if (waiter) waiter();
 }
 
-function writeEngineFile(filePath, bytes) {
+function writeEngineFile(fileSystem, filePath, bytes) {
     const folder = filePath.slice(0, filePath.lastIndexOf("/"));
-    if (folder !== "") engineModule.FS.mkdirTree(folder);
-    engineModule.FS.writeFile(filePath, bytes);
+    if (folder !== "") fileSystem.mkdirTree(folder);
+    fileSystem.writeFile(filePath, bytes);
 }
 
 function handle(message) {
@@ -42,7 +42,7 @@ function handle(message) {
         break;
     case "file":
         try {
-            writeEngineFile(message.path, message.bytes);
+            writeEngineFile(engineModule.FS, message.path, message.bytes);
             postMessage({type: "file", id: message.id});
         } catch (error) {
             postMessage({type: "file", id: message.id, message: String(error)});
@@ -58,6 +58,11 @@ function start(message) {
     const factory = variant === "single" ? self.MorvekSingle : self.MorvekThreaded;
     factory({
         arguments: message.arguments,
+        // the files the arguments name, there before main runs
+        preRun: [module => {
+            for (const [filePath, bytes] of Object.entries(message.files ?? {}))
+                writeEngineFile(module.FS, filePath, bytes);
+        }],
         locateFile: file => new URL(file, message.folder).href,
         // the script the engine's own thread workers load
         mainScriptUrlOrBlob: script,

@@ -172,6 +172,7 @@ async function startInNode(variant, options) {
     const exit = code => engine.markExited(code);
     module = await factory({
         arguments: options.arguments ?? [],
+        preRun: [startFiles(options.files)],
         // read here: Node's fetch does not read files
         wasmBinary: fs.readFileSync(path.join(folder, `morvek-${variant}.wasm`)),
         locateFile: file => path.join(folder, file),
@@ -192,6 +193,15 @@ async function startInNode(variant, options) {
         },
     });
     return engine;
+}
+
+// The files a mode's arguments name ({path: bytes}), written before the engine's main runs:
+// writeFile comes too late for a mode that opens its files at once.
+function startFiles(files) {
+    return module => {
+        for (const [filePath, bytes] of Object.entries(files ?? {}))
+            writeEngineFile(module.FS, filePath, bytes);
+    };
 }
 
 function writeEngineFile(fileSystem, filePath, bytes) {
@@ -263,6 +273,7 @@ async function startInBrowser(variant, options) {
             variant,
             folder: folder.href,
             arguments: options.arguments ?? [],
+            files: options.files ?? {},
             poolSize: poolSize(variant, threads),
         });
     });
