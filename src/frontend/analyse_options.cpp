@@ -5,7 +5,6 @@
 #include <cstring>
 #include <thread>
 
-#include "frontend/time_control.h"
 #include "search/scores.h"
 #include "search/trans_table.h"
 
@@ -102,14 +101,15 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
 }
 
 SearchLimits analyseLimits(const AnalyseOptions& options) {
-    std::string words;
-    if (options.depth > 0) words += " depth " + std::to_string(options.depth);
-    if (options.moveTimeMs > 0) words += " movetime " + std::to_string(options.moveTimeMs);
-    if (options.nodes > 0) words += " nodes " + std::to_string(options.nodes);
-    if (words.empty()) words = " nodes " + std::to_string(DEFAULT_ANALYSE_NODES);
+    // The options are in range already; no clock: the limits given replace it.
     SearchLimits limits{};
-    parseGoLimits(words.c_str(), 'w', 0, limits);
-    parseUciLimits(words.c_str(), 'w', limits);
+    limits.timeLimitMs = 1;
+    limits.depthLimit = options.depth;
+    limits.moveTimeMs = options.moveTimeMs;
+    limits.nodeLimit = options.nodes;
+    if (options.depth == 0 && options.moveTimeMs == 0 && options.nodes == 0)
+        limits.nodeLimit = DEFAULT_ANALYSE_NODES;
+    limits.clockLimited = 0;
     limits.threads = 1;
     return limits;
 }

@@ -8,6 +8,7 @@
 #include "board/move_text.h"
 #include "board/position_setup.h"
 #include "book/book_moves.h"
+#include "frontend/go_command.h"
 #include "frontend/gui_output.h"
 #include "frontend/strength.h"
 #include "frontend/time_control.h"
@@ -81,11 +82,10 @@ static void searchStarted(UciSession& session) {
 
 // A move from the book in place of a search, when OwnBook is on and the "go" plays on the
 // clock; the answer is sent as the final report.
-static bool answeredFromBook(UciSession& session) {
+static bool answeredFromBook(UciSession& session, const GoCommand& go) {
     Engine& engine = session.engine;
-    const char sideLetter = "wb"[engine.position.sideToMove];
     if (engine.options.ownBook == 0 || engine.book.size() == 0 ||
-        !playsOnTheClock(session.commandSlot.argumentText, sideLetter))
+        !playsOnTheClock(go, engine.position.sideToMove))
         return false;
     const std::vector<BookMove> moves = legalBookMoves(engine.book, engine.position);
     const BookMove* chosen = chooseBookMove(moves, engine.random);
@@ -102,24 +102,21 @@ static bool answeredFromBook(UciSession& session) {
 
 void handleGo(UciSession& session) {
     Engine& engine = session.engine;
-    const char* const argumentText = session.commandSlot.argumentText;
+    // read before the slot is given back
+    const GoCommand go = readGoCommand(session.commandSlot.argumentText);
     // before the book: its answer is written in the same move text as a search's
     const CastlingText castling =
         engine.options.chess960 != 0 ? CastlingText::KingTakesRook : CastlingText::KingToSquare;
     engine.reports.castlingText = castling;
     engine.bookAnswer = BookMove{NO_MOVE, 0};
-    if (answeredFromBook(session)) return;
+    if (answeredFromBook(session, go)) return;
     Search& search = *engine.search;
     search.pos = engine.position;
     search.sink = &engine.reports;
-    const char sideLetter = "wb"[search.pos.sideToMove];
-    SearchLimits limits{};
-    parseGoLimits(argumentText, sideLetter, engine.options.moveOverheadMs, limits);
-    parseUciLimits(argumentText, sideLetter, limits);
-    parseSearchMoves(argumentText, search.pos, limits, castling);
-    limits.threads = engine.options.threads;
-    limits.multiPv = engine.options.multiPv;
     const OptionValues& options = engine.options;
+    SearchLimits limits{};
+    setGoLimits(go, search.pos.sideToMove, options, limits);
+    setSearchMoves(go, search.pos, limits, castling);
     limits.tablebasePieces = std::min(engine.tablebases.largestPieces(), options.syzygyProbeLimit);
     limits.tablebaseProbeDepth = options.syzygyProbeDepth;
     limits.tablebaseRule50 = options.syzygy50MoveRule;
