@@ -1,10 +1,9 @@
 #include "frontend/analyse_options.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "frontend/mode_arguments.h"
 #include "search/scores.h"
 #include "search/trans_table.h"
 
@@ -21,15 +20,6 @@ const char ANALYSE_USAGE[] =
 namespace {
 
 constexpr int MAX_JOBS = 256;
-
-// A whole decimal number in low..high, or false.
-bool readNumber(const char* text, long long low, long long high, long long& value) {
-    if (text == nullptr || *text == 0) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoll(text, &end, 10);
-    return errno == 0 && *end == 0 && value >= low && value <= high && (*text != '+');
-}
 
 } // namespace
 
@@ -54,7 +44,7 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
         }
         long long number = 0;
         auto numberIn = [&](long long low, long long high) {
-            return readNumber(value.c_str(), low, high, number);
+            return readModeNumber(value.c_str(), low, high, number);
         };
         auto range = [&](long long low, long long high) {
             return word + " takes a whole number from " + std::to_string(low) + " to " +
@@ -83,8 +73,8 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
             long long index = 0;
             long long count = 0;
             if (slash == std::string::npos ||
-                !readNumber(value.substr(slash + 1).c_str(), 1, 1000000, count) ||
-                !readNumber(value.substr(0, slash).c_str(), 1, count, index))
+                !readModeNumber(value.substr(slash + 1).c_str(), 1, 1000000, count) ||
+                !readModeNumber(value.substr(0, slash).c_str(), 1, count, index))
                 return "--shard takes K/N with 1 <= K <= N, not \"" + value + "\"";
             options.shardIndex = static_cast<int>(index - 1);
             options.shardCount = static_cast<int>(count);
