@@ -68,8 +68,14 @@ void handleIsReady(UciSession& session) {
 void handlePosition(UciSession& session, const char* argumentText) {
     // A refused text leaves the previous position.
     const bool chess960 = session.engine.options.chess960 != 0;
-    setUpPosition(session.engine.position, argumentText,
-                  chess960 ? CastlingRules::Chess960 : CastlingRules::Standard);
+    const SetupResult setup =
+        setUpPosition(session.engine.position, argumentText,
+                      chess960 ? CastlingRules::Chess960 : CastlingRules::Standard);
+    if (debugMode.load(std::memory_order_acquire) != 1) return;
+    if (!setup) writeLog("position refused: %s", setup.refusal.c_str());
+    if (!setup.stoppedAt.empty())
+        writeLog("position: illegal move %s, the moves after it are not played",
+                 setup.stoppedAt.c_str());
 }
 
 // The search can be stopped from here on: only now may the reader see it running and take the

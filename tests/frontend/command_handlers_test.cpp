@@ -5,12 +5,15 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/engine_options.h"
+#include "frontend/log_directory.h"
 #include "frontend/uci_session.h"
 #include "search/helper_threads.h"
 #include "search/tablebases.h"
 #include "search/trans_table.h"
+#include "support/log_book.h"
 
 namespace {
 
@@ -117,6 +120,24 @@ TEST(HandlePosition, ARefusedTextKeepsThePreviousPosition) {
     EXPECT_EQ(position.board[7].piece, KING);
     handlePosition(*session, "startpos");
     EXPECT_EQ(position.pieceTotal, 32);
+}
+
+// The board says why it refused a text or stopped its moves; the front end logs it in debug
+// mode.
+TEST(HandlePosition, LogsWhyTheSetUpStoppedInDebugMode) {
+    logDirectory();
+    auto session = newSession();
+    newLogLines();
+    debugMode.store(1);
+    handlePosition(*session, "fen 8/8/8/8/8/8/8/K7 w - - 0 1");
+    handlePosition(*session, "startpos moves e2e4 e2e4 d7d5");
+    handlePosition(*session, "startpos moves e2e4");
+    debugMode.store(0);
+    handlePosition(*session, "fen 8/8/8/8/8/8/8/8 w - - 0 1");
+    EXPECT_EQ(newLogLines(),
+              (std::vector<std::string>{
+                  "position refused: 0 black kings",
+                  "position: illegal move e2e4, the moves after it are not played"}));
 }
 
 } // namespace
