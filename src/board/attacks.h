@@ -12,15 +12,15 @@
 // the target's lines reject the rows that cannot reach t without looking at their pieces, and
 // a slider on a line through t attacks it exactly when it stands on the attack set of a slider
 // of its kind on t.
-inline int isSquareAttacked(const Position& pos, Colour c, Square t) {
+inline bool isSquareAttacked(const Position& pos, Colour c, Square t) {
     const int i = denseIndex(t);
     const uint64_t(&sets)[8] = pos.pieceSets[c];
-    if (LeaperTargets.mask[1][i] & sets[KNIGHT]) return 1;
+    if (LeaperTargets.mask[1][i] & sets[KNIGHT]) return true;
     const uint64_t diagonal = (sets[BISHOP] | sets[QUEEN]) & AttackerMasks.diagonal[i];
-    if (diagonal != 0 && (bishopAttackSet(i, pos.occupied) & diagonal) != 0) return 1;
+    if (diagonal != 0 && (bishopAttackSet(i, pos.occupied) & diagonal) != 0) return true;
     const uint64_t straight = (sets[ROOK] | sets[QUEEN]) & AttackerMasks.straight[i];
-    if (straight != 0 && (rookAttackSet(i, pos.occupied) & straight) != 0) return 1;
-    if (AttackerMasks.pawnFrom[c][i] & sets[PAWN]) return 1;
+    if (straight != 0 && (rookAttackSet(i, pos.occupied) & straight) != 0) return true;
+    if (AttackerMasks.pawnFrom[c][i] & sets[PAWN]) return true;
     return (LeaperTargets.mask[0][i] & sets[KING]) != 0;
 }
 

@@ -332,7 +332,7 @@ SetupResult setUpPosition(Position& pos, const char* argumentText, CastlingRules
         result.refusal = fenSyntaxFault(fenText);
         if (!result.refusal.empty()) return result;
     }
-    std::string workingCopy = boundedCopy(fen ? argumentText + 4 : StartFen);
+    std::string workingCopy = boundedCopy(fen ? argumentText + 4 : START_POSITION_TEXT);
     fresh.sideToMove = namesBlackToMove(workingCopy.c_str()) ? BLACK : WHITE;
     uint32_t startKey = fresh.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
     fresh.keys = HashKeys{startKey, startKey};

@@ -5,8 +5,9 @@
 
 #include "board/position.h"
 
-// The built-in start placement; the reader needs no slashes.
-inline constexpr char StartFen[] = "rnbqkbnrpppppppp8888PPPPPPPPRNBQKBNR w - - 0 1";
+// The start position as the placement reader takes it: squares in reading order without the
+// slashes between ranks, then the fields. Not a FEN.
+inline constexpr char START_POSITION_TEXT[] = "rnbqkbnrpppppppp8888PPPPPPPPRNBQKBNR w - - 0 1";
 
 // How a set-up reads castling: the FEN's castling field and the castling moves of the list.
 enum class CastlingRules {

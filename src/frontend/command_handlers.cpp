@@ -132,15 +132,16 @@ void handleGo(UciSession& session) {
     session.searchRunning.store(0, std::memory_order_release);
 }
 
-void handleBestMove(UciSession& session, int kind) {
+void sendPublishedAnswer(UciSession& session) {
+    // may run on the reader thread during a search: only the published word and the move text,
+    // set before the reader saw the search running, are read
+    const Engine& engine = session.engine;
+    sendBestMove(publishedAnswer(engine.shared), engine.reports.castlingText);
+}
+
+void sendFinalAnswer(UciSession& session) {
     Engine& engine = session.engine;
     const CastlingText castling = engine.reports.castlingText;
-    if (kind != 0) {
-        // may run on the reader thread during a search: only the published word and the move
-        // text, set before the reader saw the search running, are read
-        sendBestMove(publishedAnswer(engine.shared), castling);
-        return;
-    }
     if (engine.bookAnswer.move != NO_MOVE) {
         // a book move has no line of play behind it, so no ponder move either
         sendToGui("info string book move %s weight %u of %u",
@@ -165,6 +166,7 @@ void handleQuit(UciSession& session) {
 void handleUciNewGame(UciSession&) {}
 
 EngineCallbacks engineHandlers() {
-    return EngineCallbacks{handleGo,   handleBestMove,  handleIsReady, handlePosition,
-                           handleQuit, handleSetOption, handleUci,     handleUciNewGame};
+    return EngineCallbacks{handleGo,        sendFinalAnswer, sendPublishedAnswer,
+                           handleIsReady,   handlePosition,  handleQuit,
+                           handleSetOption, handleUci,       handleUciNewGame};
 }

@@ -16,7 +16,7 @@ void applyDebugArgument(const char* argument) {
 // changes the position or starts something new sends it before it runs. "isready", "debug",
 // "uci" and unknown words leave it owed.
 static void payOwedBestMove(UciSession& session) {
-    if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onBestMove(session, 0);
+    if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onFinalAnswer(session);
 }
 
 static void runGo(UciSession& session) {
@@ -29,7 +29,7 @@ static void runGo(UciSession& session) {
     session.searchRunning.store(0, std::memory_order_seq_cst);
     if (session.engine.shared.infiniteSearch.load(std::memory_order_seq_cst) == 0 &&
         session.bestMoveOwed.exchange(0) == 1)
-        session.callbacks.onBestMove(session, 0);
+        session.callbacks.onFinalAnswer(session);
 }
 
 int dispatchCommand(UciSession& session) {
@@ -45,7 +45,7 @@ int dispatchCommand(UciSession& session) {
         return 1; // handleGo has freed the slot when its search started
     }
     if (equalsIgnoringCase(word, "stop")) {
-        if (session.bestMoveOwed.exchange(0) == 1) callbacks.onBestMove(session, 1);
+        if (session.bestMoveOwed.exchange(0) == 1) callbacks.onPublishedAnswer(session);
     } else if (equalsIgnoringCase(word, "ponderhit")) {
         payOwedBestMove(session);
     } else if (equalsIgnoringCase(word, "debug")) {

@@ -31,7 +31,7 @@ static void handleDuringSearch(UciSession& session, const char* word, const char
         if (session.searchRunning.load(std::memory_order_seq_cst) == 0) session.handOverCommand();
     } else if (equalsIgnoringCase(word, "stop")) {
         search.stopRequested.store(1, std::memory_order_release);
-        if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onBestMove(session, 1);
+        if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onPublishedAnswer(session);
     } else {
         search.stopRequested.store(1, std::memory_order_release);
         session.handOverCommand();

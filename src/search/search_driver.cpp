@@ -185,28 +185,28 @@ Iteration searchLinesIteration(Search& s, int lineCount) {
 
 } // namespace
 
-int stopAfterIteration(const Search& s) {
+bool stopAfterIteration(const Search& s) {
     const int best = s.rootMoves[0].score;
     const SearchLimits& limits = s.shared.limits;
-    if (isMateScore(best)) return 1;
-    if (limits.depthLimit > 0 && s.iterationDepth >= limits.depthLimit) return 1;
-    if (s.shared.infiniteSearch.load(std::memory_order_acquire)) return 0;
+    if (isMateScore(best)) return true;
+    if (limits.depthLimit > 0 && s.iterationDepth >= limits.depthLimit) return true;
+    if (s.shared.infiniteSearch.load(std::memory_order_acquire)) return false;
     // depth or nodes alone: only the limits end the search
-    if (!limits.clockLimited && limits.moveTimeMs == 0) return 0;
+    if (!limits.clockLimited && limits.moveTimeMs == 0) return false;
 
     // a fixed move time replaces the clock's between-iteration rules
     const bool byClock = limits.clockLimited != 0;
     const uint32_t elapsed = searchElapsedMs(s.shared);
     const int64_t limit = limits.timeLimitMs;
-    if (byClock && elapsed > static_cast<uint32_t>(2 * limit / 3)) return 1;
-    if (s.iterationDepth < FIRST_JUDGED_ITERATION) return 0;
+    if (byClock && elapsed > static_cast<uint32_t>(2 * limit / 3)) return true;
+    if (s.iterationDepth < FIRST_JUDGED_ITERATION) return false;
     int alive = 0;
     for (int i = 0; i < s.rootMoveCount; ++i)
         if (s.rootMoves[i].score > -MATE_BOUND) ++alive;
-    if (alive <= 1) return 1;
-    if (!s.easyMove) return 0;
-    if (byClock && elapsed > static_cast<uint32_t>(limit / 10)) return 1;
-    return 0;
+    if (alive <= 1) return true;
+    if (!s.easyMove) return false;
+    if (byClock && elapsed > static_cast<uint32_t>(limit / 10)) return true;
+    return false;
 }
 
 namespace {

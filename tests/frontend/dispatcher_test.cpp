@@ -53,8 +53,11 @@ std::vector<std::string> calls;
 void recordGo(UciSession& session) {
     calls.push_back("go " + std::string(session.commandSlot.argumentText));
 }
-void recordBestMove(UciSession&, int kind) {
-    calls.push_back("bestmove " + std::to_string(kind));
+void recordFinalAnswer(UciSession&) {
+    calls.push_back("bestmove 0");
+}
+void recordPublishedAnswer(UciSession&) {
+    calls.push_back("bestmove 1");
 }
 void recordIsReady(UciSession&) {
     calls.push_back("isready");
@@ -77,9 +80,10 @@ void recordUciNewGame(UciSession&) {
     calls.push_back("ucinewgame");
 }
 
-constexpr EngineCallbacks RECORDING_CALLBACKS = {recordGo,       recordBestMove,  recordIsReady,
-                                                 recordPosition, recordQuit,      recordSetOption,
-                                                 recordUci,      recordUciNewGame};
+constexpr EngineCallbacks RECORDING_CALLBACKS = {
+    recordGo,        recordFinalAnswer, recordPublishedAnswer,
+    recordIsReady,   recordPosition,    recordQuit,
+    recordSetOption, recordUci,         recordUciNewGame};
 
 class DispatcherTest : public testing::Test {
   protected:
