@@ -4,45 +4,21 @@
 "use strict";
 
 let engineModule = null;
-let variant = null;
-const input = {chunks: [], ended: false, waiter: null};
+let input = null; // the host's side of the engine (morvek-host.js)
 // what arrives before the engine has started
 const early = [];
-
-function wake() {
-    const waiter = input.waiter;
-    input.waiter = null;
-    if (waiter) waiter();
-}
-
-function writeEngineFile(filePath, bytes) {
-    const folder = filePath.slice(0, filePath.lastIndexOf("/"));
-    if (folder !== "") engineModule.FS.mkdirTree(folder);
-    engineModule.FS.writeFile(filePath, bytes);
-}
 
 function handle(message) {
     switch (message.type) {
     case "input":
-        if (variant === "single") {
-            input.chunks.push(message.bytes);
-            wake();
-        } else {
-            engineModule.ccall("morvekInput", null, ["array", "number"],
-                               [message.bytes, message.bytes.length]);
-        }
+        input.input(message.bytes);
         break;
     case "end":
-        if (variant === "single") {
-            input.ended = true;
-            wake();
-        } else {
-            engineModule.ccall("morvekEndInput", null, [], []);
-        }
+        input.end();
         break;
     case "file":
         try {
-            writeEngineFile(message.path, message.bytes);
+            input.writeFile(message.path, message.bytes);
             postMessage({type: "file", id: message.id});
         } catch (error) {
             postMessage({type: "file", id: message.id, message: String(error)});
@@ -52,7 +28,9 @@ function handle(message) {
 }
 
 function start(message) {
-    variant = message.variant;
+    const variant = message.variant;
+    importScripts(new URL("morvek-host.js", message.folder).href);
+    input = self.MorvekHost.engineInput(variant);
     const script = new URL(`morvek-${variant}.js`, message.folder).href;
     importScripts(script);
     const factory = variant === "single" ? self.MorvekSingle : self.MorvekThreaded;
@@ -61,7 +39,7 @@ function start(message) {
         locateFile: file => new URL(file, message.folder).href,
         // the script the engine's own thread workers load
         mainScriptUrlOrBlob: script,
-        hostInput: input,
+        hostInput: input.queue,
         morvekPoolSize: message.poolSize,
         onEngineOutput: text => postMessage({type: "output", text}),
         print: line => postMessage({type: "output", text: `${line}\n`}),
@@ -74,6 +52,7 @@ function start(message) {
     }).then(
         module => {
             engineModule = module;
+            input.attach(module);
             for (const waiting of early.splice(0)) handle(waiting);
             postMessage({type: "ready"});
         },
