@@ -5,7 +5,7 @@
 #include "search/search_driver.h"
 
 PositionAnalyser::PositionAnalyser(int hashMegabytes) {
-    table_.resize(hashMegabytes);
+    tableRefusal_ = table_.resize(hashMegabytes);
 }
 
 PositionVerdict PositionAnalyser::analyse(const Position& pos, const SearchLimits& limits) {

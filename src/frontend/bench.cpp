@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "board/move_text.h"
 #include "board/position_setup.h"
+#include "frontend/gui_output.h"
 #include "frontend/mode_arguments.h"
 #include "frontend/uci_reports.h"
 #include "search/helper_threads.h"
@@ -69,7 +71,8 @@ int runBenchCommand(int argc, char** argv) {
 
     // A table, a search and helpers of bench's own; the search sends no reports.
     TransTable table;
-    table.resize(BENCH_HASH_MEGABYTES);
+    const std::string refusal = table.resize(BENCH_HASH_MEGABYTES);
+    if (!refusal.empty()) sendModeLine("%s", refusal.c_str());
     SearchShared shared(table);
     auto search = std::make_unique<Search>(shared);
     HelperPool helpers(shared);

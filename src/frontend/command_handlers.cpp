@@ -18,9 +18,10 @@
 
 void handleUci(UciSession& session) {
     session.engine.options.hashMegabytes = 1;
-    sendToGui("id name %s", ENGINE_NAME_VERSION);
-    sendToGui("id author Vendrakel");
-    sendOptionLines();
+    const DebugMode* debug = &session.engine.shared.debug;
+    sendToGui(debug, "id name %s", ENGINE_NAME_VERSION);
+    sendToGui(debug, "id author Vendrakel");
+    sendOptionLines(debug);
 }
 
 void handleSetOption(UciSession& session) {
@@ -46,23 +47,25 @@ static void loadBookWhenSet(Engine& engine) {
     }
     std::string fault;
     if (engine.book.load(path, fault))
-        sendToGui("info string book %s loaded: %llu entries", path.c_str(),
+        sendToGui(&engine.shared.debug, "info string book %s loaded: %llu entries", path.c_str(),
                   static_cast<unsigned long long>(engine.book.size()));
     else
-        sendToGui("info string book %s not loaded: %s", path.c_str(), fault.c_str());
+        sendToGui(&engine.shared.debug, "info string book %s not loaded: %s", path.c_str(),
+                  fault.c_str());
 }
 
 void handleIsReady(UciSession& session) {
     Engine& engine = session.engine;
     // the helpers of the last search may still be ending: they probe both tables
     finishHelpers(engine.shared, &engine.helpers);
-    engine.table.resize(engine.options.hashMegabytes);
+    const std::string refusal = engine.table.resize(engine.options.hashMegabytes);
+    if (!refusal.empty()) sendToGui(&engine.shared.debug, "%s", refusal.c_str());
     loadBookWhenSet(engine);
     // Tables load here, before "readyok" and never during a search: the reader answers an
     // "isready" that arrives during one itself.
     if (engine.options.syzygyPath != engine.tablebases.loadedPath())
         for (const std::string& line : engine.tablebases.load(engine.options.syzygyPath))
-            sendToGui("info string %s", line.c_str());
+            sendToGui(&engine.shared.debug, "info string %s", line.c_str());
 }
 
 void handlePosition(UciSession& session, const char* argumentText) {
@@ -71,7 +74,7 @@ void handlePosition(UciSession& session, const char* argumentText) {
     const SetupResult setup =
         setUpPosition(session.engine.position, argumentText,
                       chess960 ? CastlingRules::Chess960 : CastlingRules::Standard);
-    if (debugMode.load(std::memory_order_acquire) != 1) return;
+    if (!session.engine.shared.debug.on()) return;
     if (!setup) writeLog("position refused: %s", setup.refusal.c_str());
     if (!setup.stoppedAt.empty())
         writeLog("position: illegal move %s, the moves after it are not played",
@@ -136,7 +139,7 @@ void sendPublishedAnswer(UciSession& session) {
     // may run on the reader thread during a search: only the published word and the move text,
     // set before the reader saw the search running, are read
     const Engine& engine = session.engine;
-    sendBestMove(publishedAnswer(engine.shared), engine.reports.castlingText);
+    sendBestMove(publishedAnswer(engine.shared), engine.reports.castlingText, &engine.shared.debug);
 }
 
 void sendFinalAnswer(UciSession& session) {
@@ -144,18 +147,17 @@ void sendFinalAnswer(UciSession& session) {
     const CastlingText castling = engine.reports.castlingText;
     if (engine.bookAnswer.move != NO_MOVE) {
         // a book move has no line of play behind it, so no ponder move either
-        sendToGui("info string book move %s weight %u of %u",
+        sendToGui(&engine.shared.debug, "info string book move %s weight %u of %u",
                   moveToText(engine.bookAnswer.move, castling).text,
                   static_cast<unsigned>(engine.bookAnswer.weight),
                   static_cast<unsigned>(engine.bookAnswerTotal));
-        sendBestMove(SearchAnswer{engine.bookAnswer.move, NO_MOVE}, castling);
+        sendBestMove(SearchAnswer{engine.bookAnswer.move, NO_MOVE}, castling, &engine.shared.debug);
         return;
     }
     Search& search = *engine.search;
-    if (debugMode.load(std::memory_order_acquire) == 1)
-        writeLog("Answer: at %u ms", searchElapsedMs(engine.shared));
+    if (engine.shared.debug.on()) writeLog("Answer: at %u ms", searchElapsedMs(engine.shared));
     reportFinalLines(search);
-    sendBestMove(searchAnswer(search), castling);
+    sendBestMove(searchAnswer(search), castling, &engine.shared.debug);
 }
 
 void handleQuit(UciSession& session) {

@@ -6,9 +6,9 @@
 #include "support/log_book.h"
 #include "support/text_utils.h"
 
-void applyDebugArgument(const char* argument) {
-    if (equalsIgnoringCase(argument, "off")) debugMode.store(0, std::memory_order_release);
-    if (equalsIgnoringCase(argument, "on")) debugMode.store(1, std::memory_order_release);
+void applyDebugArgument(DebugMode& debug, const char* argument) {
+    if (equalsIgnoringCase(argument, "off")) debug.turn(false);
+    if (equalsIgnoringCase(argument, "on")) debug.turn(true);
 }
 
 // A search that ended by itself while infinite or pondering still owes its one "bestmove". The
@@ -37,8 +37,8 @@ int dispatchCommand(UciSession& session) {
     const char* word = session.commandSlot.commandWord;
     const char* argument = session.commandSlot.argumentText;
     const EngineCallbacks& callbacks = session.callbacks;
-    if (debugMode.load(std::memory_order_acquire) == 1)
-        writeLog("Processing: \"%s\" \"%s\"", word, argument);
+    const DebugMode& debug = session.engine.shared.debug;
+    if (debug.on()) writeLog("Processing: \"%s\" \"%s\"", word, argument);
 
     if (equalsIgnoringCase(word, "go")) {
         runGo(session);
@@ -49,10 +49,10 @@ int dispatchCommand(UciSession& session) {
     } else if (equalsIgnoringCase(word, "ponderhit")) {
         payOwedBestMove(session);
     } else if (equalsIgnoringCase(word, "debug")) {
-        applyDebugArgument(argument);
+        applyDebugArgument(session.engine.shared.debug, argument);
     } else if (equalsIgnoringCase(word, "isready")) {
         callbacks.onIsReady(session);
-        sendToGui("readyok");
+        sendToGui(&debug, "readyok");
     } else if (equalsIgnoringCase(word, "position")) {
         payOwedBestMove(session);
         callbacks.onPosition(session, argument);
@@ -65,11 +65,11 @@ int dispatchCommand(UciSession& session) {
         callbacks.onSetOption(session);
     } else if (equalsIgnoringCase(word, "uci")) {
         callbacks.onUci(session);
-        sendToGui("uciok");
+        sendToGui(&debug, "uciok");
     } else if (equalsIgnoringCase(word, "ucinewgame")) {
         payOwedBestMove(session);
         callbacks.onUciNewGame(session);
-    } else if (debugMode.load(std::memory_order_acquire) == 1) {
+    } else if (debug.on()) {
         writeLog("Error: Unknown command - \"%s\" \"%s\"", word, argument);
     }
     session.releaseCommandSlot();

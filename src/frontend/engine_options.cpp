@@ -7,17 +7,17 @@
 #include "frontend/gui_output.h"
 #include "support/text_utils.h"
 
-void sendOptionLines() {
+void sendOptionLines(const DebugMode* debug) {
     for (const EngineOption& option : ENGINE_OPTIONS) {
         if (option.type == OptionType::Button)
-            sendToGui("option name %s type button", option.name);
+            sendToGui(debug, "option name %s type button", option.name);
         else if (option.type == OptionType::String)
-            sendToGui("option name %s type string default <empty>", option.name);
+            sendToGui(debug, "option name %s type string default <empty>", option.name);
         else if (option.type == OptionType::Check)
-            sendToGui("option name %s type check default %s", option.name,
+            sendToGui(debug, "option name %s type check default %s", option.name,
                       option.defaultValue != 0 ? "true" : "false");
         else
-            sendToGui("option name %s type spin default %d min %d max %d", option.name,
+            sendToGui(debug, "option name %s type spin default %d min %d max %d", option.name,
                       option.defaultValue, option.min, option.max);
     }
 }

@@ -84,7 +84,7 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
 };
 
 // The "option name ..." lines of every option.
-void sendOptionLines();
+void sendOptionLines(const DebugMode* debug = nullptr);
 // "setoption" as UCI's grammar has it: "name <id> [value <x>]".
 struct SetOptionCommand {
     std::string name;      // the words after "name" up to the word "value" (exact bytes)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -96,6 +97,23 @@ TEST(HandleIsReady, LoadsTheTablesOnceAfterTheirPathChanges) {
     }
 }
 
+void* refusingHeap(size_t) {
+    return nullptr;
+}
+
+// A table the heap refuses leaves the engine without one; the front end shows why, as the
+// line it has always been.
+TEST(HandleIsReady, ShowsARefusedTableAsItsLine) {
+    auto session = newSession();
+    session->engine.table.useHeap(refusingHeap);
+    session->engine.options.hashMegabytes = 8;
+    testing::internal::CaptureStdout();
+    handleIsReady(*session);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "8388600 Bytes Arbeitsspeicher nicht mehr verf\xC3\xBCgbar\n");
+    EXPECT_EQ(session->engine.table.entryCount(), 0u);
+}
+
 TEST(HandleUciNewGame, KeepsTheTable) {
     auto session = newSession();
     TransTable& table = session->engine.table;
@@ -128,11 +146,11 @@ TEST(HandlePosition, LogsWhyTheSetUpStoppedInDebugMode) {
     logDirectory();
     auto session = newSession();
     newLogLines();
-    debugMode.store(1);
+    session->engine.shared.debug.turn(true);
     handlePosition(*session, "fen 8/8/8/8/8/8/8/K7 w - - 0 1");
     handlePosition(*session, "startpos moves e2e4 e2e4 d7d5");
     handlePosition(*session, "startpos moves e2e4");
-    debugMode.store(0);
+    session->engine.shared.debug.turn(false);
     handlePosition(*session, "fen 8/8/8/8/8/8/8/8 w - - 0 1");
     EXPECT_EQ(newLogLines(),
               (std::vector<std::string>{

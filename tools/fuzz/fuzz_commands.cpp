@@ -147,7 +147,6 @@ std::unique_ptr<UciSession> newSession() {
     engine.search->pos = engine.position; // checked after every line, as the game position
     engine.options.hashMegabytes = 1;
     engine.table.resize(engine.options.hashMegabytes);
-    debugMode.store(0);
     unansweredSearches = 0;
     sentSoFar.clear();
     return session;
