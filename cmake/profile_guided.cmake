@@ -11,7 +11,10 @@ set(MORVEK_TRAINED ${MORVEK_PROFILE_DIR}/trained)
 
 # The copy is the same program as the engine: with Fathom, the same library, exactly when the
 # engine has it, whatever configure of the copy would find on its own.
-if(TARGET fathom)
+if(TARGET fathom AND MORVEK_FATHOM_FROM_SOURCE)
+    set(MORVEK_TRAINING_FATHOM -DMORVEK_FATHOM=ON -DMORVEK_FATHOM_FROM_SOURCE=ON
+        -DMORVEK_FATHOM_SOURCE=${MORVEK_FATHOM_SOURCE})
+elseif(TARGET fathom)
     set(MORVEK_TRAINING_FATHOM -DMORVEK_FATHOM=ON -DFATHOM_INCLUDE_DIR=${FATHOM_INCLUDE_DIR}
         -DFATHOM_LIBRARY=${FATHOM_LIBRARY})
 else()

@@ -5,6 +5,7 @@
 void AnalysisQueue::add(std::unique_ptr<GameInWork> game) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        positionsKnown_ += game->positions.size();
         games_.push_back(std::move(game));
     }
     positionsReady_.notify_all();
@@ -76,6 +77,7 @@ void AnalysisQueue::done(GameInWork* game) {
         std::lock_guard<std::mutex> lock(mutex_);
         ++game->positionsDone;
         ++positionsDone_;
+        if (progressReport_) progressReport_(positionsDone_, positionsKnown_);
     }
     gameDone_.notify_one();
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -31,6 +32,12 @@ struct GameInWork {
 
 class AnalysisQueue {
   public:
+    // Called under the queue's lock by the thread that finished a position, once per
+    // position: the positions searched and the positions of the games queued so far.
+    using ProgressReport = std::function<void(uint64_t searched, uint64_t known)>;
+
+    // Main thread, before the first game.
+    void setProgressReport(ProgressReport report) { progressReport_ = std::move(report); }
     // Main thread.
     void add(std::unique_ptr<GameInWork> game);
     size_t size();
@@ -65,4 +72,6 @@ class AnalysisQueue {
     std::deque<std::unique_ptr<GameInWork>> games_;
     bool closed_ = false;
     uint64_t positionsDone_ = 0;
+    uint64_t positionsKnown_ = 0;
+    ProgressReport progressReport_;
 };

@@ -89,8 +89,9 @@ GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positi
         MoveAnnotation annotation;
         annotation.nag = MarkNags[static_cast<int>(mark)];
         const std::string eval = evalText(now, positions[i + 1].sideToMove);
-        if (!eval.empty()) annotation.comment = "[%eval " + eval + "]";
-        if (mark == MoveMark::Mistake || mark == MoveMark::Blunder)
+        if (!eval.empty()) annotation.commands.push_back({"eval", eval});
+        // every mark has its better line: a later analysis knows it by that
+        if (mark != MoveMark::None)
             annotation.variation = sanLine(before, was.line, was.lineLength, fullmove);
         judgement.annotations.push_back(annotation);
         judgement.marks.push_back(mark);

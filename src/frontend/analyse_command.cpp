@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_queue.h"
 #include "analysis/evaluation_graph.h"
 #include "analysis/game_judgement.h"
+#include "analysis/opening_names.h"
 #include "board/move_text.h"
 #include "frontend/analyse_options.h"
 #include "frontend/gui_output.h"
@@ -19,6 +22,7 @@
 #include "pgn/pgn_writer.h"
 #include "search/helper_threads.h"
 #include "support/platform.h"
+#include "support/random_source.h"
 #include "support/version.h"
 
 namespace {
@@ -122,10 +126,35 @@ class Progress {
     int width_ = 0; // of the line drawn last
 };
 
+// The games numbered first..last (from 1) of the input.
+struct GameRange {
+    int first = 1;
+    int last = std::numeric_limits<int>::max();
+};
+
+// The shard's contiguous block of a given number of games: blocks differ by at most one game,
+// and the earlier ones are the shorter.
+GameRange shardRange(int games, int shardIndex, int shardCount) {
+    const auto bound = [&](int k) {
+        return static_cast<int>(static_cast<long long>(games) * k / shardCount);
+    };
+    return GameRange{bound(shardIndex) + 1, bound(shardIndex + 1)};
+}
+
+int countGames(std::istream& in) {
+    PgnReader reader(in);
+    PgnGame game;
+    int games = 0;
+    while (reader.next(game, false)) ++games;
+    return games;
+}
+
 class AnalyseRun {
   public:
-    AnalyseRun(const AnalyseOptions& options, std::istream& in, uint64_t inputBytes)
-        : options_(options), reader_(in), progress_(standardErrorIsTerminal(), inputBytes) {}
+    AnalyseRun(const AnalyseOptions& options, std::istream& in, uint64_t inputBytes,
+               GameRange range, const OpeningNames* names, std::FILE* out)
+        : options_(options), reader_(in), range_(range), names_(names), out_(out),
+          progress_(standardErrorIsTerminal() && !options.progress, inputBytes) {}
 
     int run();
 
@@ -137,8 +166,12 @@ class AnalyseRun {
 
     const AnalyseOptions& options_;
     PgnReader reader_;
+    GameRange range_;
+    const OpeningNames* names_; // null for none
+    std::FILE* out_;
     AnalysisQueue queue_;
     Progress progress_;
+    int gamesRead_ = 0; // of the whole input
     int gamesWritten_ = 0;
     int unreadGames_ = 0;
     bool graphFailed_ = false;
@@ -147,8 +180,12 @@ class AnalyseRun {
 bool AnalyseRun::queueNextGame() {
     auto work = std::make_unique<GameInWork>();
     for (;;) {
-        if (!reader_.next(work->game)) return false;
-        if ((work->game.number - 1) % options_.shardCount == options_.shardIndex) break;
+        // the games before the shard's are only passed over
+        if (gamesRead_ >= range_.last) return false;
+        const bool before = gamesRead_ + 1 < range_.first;
+        if (!reader_.next(work->game, !before)) return false;
+        ++gamesRead_;
+        if (!before) break;
     }
     if (work->game.fault.empty() && !work->game.moves.empty()) {
         work->positions = mainLinePositions(work->game);
@@ -189,15 +226,24 @@ void AnalyseRun::write(GameInWork& work) {
         std::vector<PgnTag> tags;
         if (game.tag("Annotator").empty()) tags.push_back({"Annotator", ENGINE_NAME_VERSION});
         for (const PgnTag& tag : figureTags(judgement)) tags.push_back(tag);
-        text = writePgnGame(game, tags, judgement.annotations);
+        if (names_ != nullptr)
+            for (const PgnTag& tag : names_->tagsFor(game)) tags.push_back(tag);
+        text = writePgnGame(game, tags, judgement.annotations,
+                            annotatedBefore(game, ENGINE_NAME_VERSION));
         if (!options_.graphDirectory.empty()) writeGraph(game, judgement);
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite(text.data(), 1, text.size(), out_);
     ++gamesWritten_;
 }
 
 int AnalyseRun::run() {
     const SearchLimits limits = analyseLimits(options_);
+    if (options_.progress)
+        queue_.setProgressReport([](uint64_t searched, uint64_t known) {
+            std::fprintf(stderr, "progress %llu %llu\n", static_cast<unsigned long long>(searched),
+                         static_cast<unsigned long long>(known));
+            std::fflush(stderr);
+        });
     JobStart start{queue_, options_, limits};
     int jobs = 0;
     for (; jobs < options_.jobs; ++jobs) {
@@ -234,8 +280,8 @@ int AnalyseRun::run() {
     queue_.close();
     queue_.waitForJobs();
     progress_.clear();
-    std::fflush(stdout);
-    if (std::ferror(stdout)) {
+    std::fflush(out_);
+    if (std::ferror(out_)) {
         std::fprintf(stderr, "morvek analyse: the output could not be written\n");
         return EXIT_FAILED;
     }
@@ -246,6 +292,104 @@ int AnalyseRun::run() {
         return EXIT_UNREAD_GAMES;
     }
     return EXIT_DONE;
+}
+
+// Opens the output: standard output, or a temporary file beside the named one that takes its
+// name once everything is written, so that a run that dies leaves no file that looks whole.
+class Output {
+  public:
+    explicit Output(const std::string& name) : name_(name) {
+        if (name_.empty()) {
+            file_ = stdout;
+            return;
+        }
+        const std::filesystem::path path(name_);
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".partial-%08llx",
+                      static_cast<unsigned long long>(processSeed() & 0xFFFFFFFFu));
+        std::string hidden = ".";
+        hidden += path.filename().string();
+        hidden += suffix;
+        temporary_ = path.parent_path() / hidden;
+        file_ = std::fopen(temporary_.string().c_str(), "wb");
+    }
+    ~Output() {
+        if (file_ != nullptr && file_ != stdout) std::fclose(file_);
+        if (!temporary_.empty() && !finished_) {
+            std::error_code error;
+            std::filesystem::remove(temporary_, error);
+        }
+    }
+    std::FILE* file() const { return file_; }
+    const std::filesystem::path& temporary() const { return temporary_; }
+    // The run ended with status: a whole output takes its name. Returns the status, or
+    // EXIT_FAILED when the file cannot be completed.
+    int finish(int status) {
+        if (file_ == stdout || status == EXIT_FAILED || status == EXIT_USAGE) return status;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        std::error_code error;
+        if (closed) std::filesystem::rename(temporary_, name_, error);
+        if (!closed || error) {
+            std::fprintf(stderr, "morvek analyse: cannot write %s\n", name_.c_str());
+            return EXIT_FAILED;
+        }
+        finished_ = true;
+        return status;
+    }
+
+  private:
+    std::string name_;
+    std::filesystem::path temporary_;
+    std::FILE* file_ = nullptr;
+    bool finished_ = false;
+};
+
+int analyseStream(const AnalyseOptions& options, std::istream& in, uint64_t inputBytes,
+                  GameRange range, const OpeningNames* names) {
+    Output output(options.outputFile);
+    if (output.file() == nullptr) {
+        std::fprintf(stderr, "morvek analyse: cannot write %s (as %s first)\n",
+                     options.outputFile.c_str(), output.temporary().string().c_str());
+        return EXIT_FAILED;
+    }
+    AnalyseRun run(options, in, inputBytes, range, names, output.file());
+    return output.finish(run.run());
+}
+
+int analyseInput(const AnalyseOptions& options, const OpeningNames* names) {
+    const bool sharded = options.shardCount > 1;
+    if (options.input == "-") {
+        StandardInputBuffer buffer;
+        std::istream in(&buffer);
+        if (!sharded) return analyseStream(options, in, 0, GameRange{}, names);
+        // the shard's block needs the number of games: the input is kept to be read twice
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        std::istringstream counted(whole.str());
+        const GameRange range =
+            shardRange(countGames(counted), options.shardIndex, options.shardCount);
+        std::istringstream again(whole.str());
+        return analyseStream(options, again, 0, range, names);
+    }
+    std::ifstream file(options.input, std::ios::binary);
+    if (!file || std::filesystem::is_directory(options.input)) {
+        std::fprintf(stderr, "morvek analyse: cannot open %s\n", options.input.c_str());
+        return EXIT_FAILED;
+    }
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(options.input, error);
+    GameRange range;
+    if (sharded) {
+        range = shardRange(countGames(file), options.shardIndex, options.shardCount);
+        file.clear();
+        file.seekg(0);
+        if (!file) {
+            std::fprintf(stderr, "morvek analyse: cannot read %s twice\n", options.input.c_str());
+            return EXIT_FAILED;
+        }
+    }
+    return analyseStream(options, file, error ? 0 : static_cast<uint64_t>(size), range, names);
 }
 
 } // namespace
@@ -273,19 +417,25 @@ int runAnalyseCommand(int argc, char** argv) {
             return EXIT_FAILED;
         }
     }
-    if (options.input == "-") {
-        StandardInputBuffer buffer;
-        std::istream in(&buffer);
-        AnalyseRun run(options, in, 0);
-        return run.run();
+    OpeningNames names;
+    bool haveNames = false;
+    if (!options.ecoFile.empty()) {
+        std::ifstream file(options.ecoFile, std::ios::binary);
+        std::error_code error;
+        const bool present = std::filesystem::exists(options.ecoFile, error);
+        // Debian's file is used when it is there; one named by --eco must be read
+        if (options.ecoGiven || present) {
+            const std::string unread =
+                !file || std::filesystem::is_directory(options.ecoFile, error)
+                    ? "it cannot be opened"
+                    : names.read(file);
+            if (!unread.empty()) {
+                std::fprintf(stderr, "morvek analyse: cannot read the opening names in %s: %s\n",
+                             options.ecoFile.c_str(), unread.c_str());
+                return EXIT_FAILED;
+            }
+            haveNames = true;
+        }
     }
-    std::ifstream file(options.input, std::ios::binary);
-    if (!file || std::filesystem::is_directory(options.input)) {
-        std::fprintf(stderr, "morvek analyse: cannot open %s\n", options.input.c_str());
-        return EXIT_FAILED;
-    }
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(options.input, error);
-    AnalyseRun run(options, file, error ? 0 : static_cast<uint64_t>(size));
-    return run.run();
+    return analyseInput(options, haveNames ? &names : nullptr);
 }

@@ -15,7 +15,11 @@ const char ANALYSE_USAGE[] =
     "  --jobs N       searches at once (default: the machine's cores)\n"
     "  --hash MB      each search's hash table (default 16)\n"
     "  --graph DIR    write an evaluation graph of each game to DIR as SVG\n"
-    "  --shard K/N    analyse only the games K, K+N, K+2N, ... (from 1)\n";
+    "  --shard K/N    analyse only the K-th of N equal blocks of the games (from 1)\n"
+    "  --output FILE  write to FILE (through a temporary file beside it) instead of stdout\n"
+    "  --progress     a line \"progress SEARCHED KNOWN\" on stderr for every position\n"
+    "  --eco FILE     name openings from FILE (default: pgn-extract's eco.pgn if installed)\n"
+    "  --no-eco       name no openings\n";
 
 namespace {
 
@@ -26,6 +30,15 @@ constexpr int MAX_JOBS = 256;
 std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions& options) {
     for (int i = first; i < argc; ++i) {
         std::string word = argv[i];
+        if (word == "--progress") {
+            options.progress = true;
+            continue;
+        }
+        if (word == "--no-eco") {
+            options.ecoFile.clear();
+            options.ecoGiven = true;
+            continue;
+        }
         if (word.size() < 2 || word.compare(0, 2, "--") != 0 || word == "-") {
             if (!options.input.empty())
                 return "more than one input: \"" + options.input + "\" and \"" + word + "\"";
@@ -78,11 +91,19 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
                 return "--shard takes K/N with 1 <= K <= N, not \"" + value + "\"";
             options.shardIndex = static_cast<int>(index - 1);
             options.shardCount = static_cast<int>(count);
+        } else if (word == "--output") {
+            if (value.empty()) return "--output needs a file name";
+            options.outputFile = value;
+        } else if (word == "--eco") {
+            if (value.empty()) return "--eco needs a file name";
+            options.ecoFile = value;
+            options.ecoGiven = true;
         } else {
             return "unknown option " + word;
         }
     }
     if (options.input.empty()) return "no input: give a PGN file, or - for standard input";
+    if (!options.ecoGiven) options.ecoFile = DEBIAN_ECO_FILE; // used when it can be read
     if (options.jobs == 0) {
         const unsigned cores = std::thread::hardware_concurrency();
         options.jobs = cores == 0 ? 1 : static_cast<int>(cores < MAX_JOBS ? cores : MAX_JOBS);

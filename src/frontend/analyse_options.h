@@ -19,10 +19,20 @@ struct AnalyseOptions {
     int jobs = 0; // searches at once; 0 until read, then the machine's cores when not given
     int hashMegabytes = DEFAULT_ANALYSE_HASH_MEGABYTES; // each job's table
     std::string graphDirectory;                         // "" for no graphs
-    // This process analyses the games numbered shardIndex + 1, + shardCount, ... (from 1).
+    // This process analyses the shardIndex-th (from 0) of shardCount contiguous blocks of the
+    // input's games, so that the shards' outputs joined in order are the whole output.
     int shardIndex = 0;
     int shardCount = 1;
+    std::string outputFile; // "" for standard output
+    bool progress = false;  // "progress <searched> <known>" lines on standard error
+    // The file of opening names; "" for none. Debian's pgn-extract file when it is there and
+    // neither --eco nor --no-eco is given.
+    std::string ecoFile;
+    bool ecoGiven = false; // by --eco: a file that cannot be read is then an error
 };
+
+// Where Debian's pgn-extract installs its opening names.
+constexpr char DEBIAN_ECO_FILE[] = "/usr/share/pgn-extract/eco.pgn";
 
 // Reads the arguments from argv[first] on; "" when they are sound, else the message.
 std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions& options);

@@ -86,6 +86,7 @@ class GameTokeniser {
     std::string comment_;
     int commentLine_ = 0;
     int depth_ = 0;
+    int openLine_ = 0; // of the outermost variation open
     bool ended_ = false;
 };
 
@@ -153,6 +154,7 @@ void GameTokeniser::line(const std::string& text, int number) {
             return;
         } else if (c == '(') {
             push(PgnTokenKind::VariationStart, "(", number);
+            if (depth_ == 0) openLine_ = number;
             ++depth_;
             ++i;
         } else if (c == ')') {
@@ -164,6 +166,9 @@ void GameTokeniser::line(const std::string& text, int number) {
             if (seenMovetext()) return fault(number, "a tag inside the moves");
             if (!tags(text, i)) return fault(number, "a malformed tag");
             return;
+        } else if (c == ']' || c == '}') {
+            // would end a word of no characters: a word that ends where it starts never ends
+            return fault(number, std::string("a stray \"") + c + "\"");
         } else {
             size_t end = c == '$' ? i + 1 : i;
             while (end < text.size() && !endsWord(text[end])) ++end;
@@ -199,6 +204,7 @@ void GameTokeniser::line(const std::string& text, int number) {
 
 void GameTokeniser::finish() {
     if (inComment_) fault(commentLine_, "a comment that is never closed");
+    if (depth_ > 0) fault(openLine_, "a variation that is never closed");
 }
 
 bool isChess960Name(const std::string& variant) {
@@ -294,7 +300,7 @@ bool PgnReader::readLine(std::string& line) {
     return true;
 }
 
-bool PgnReader::next(PgnGame& game) {
+bool PgnReader::next(PgnGame& game, bool readMoves) {
     game = PgnGame{};
     GameTokeniser tokeniser(game);
     std::string line;
@@ -316,13 +322,13 @@ bool PgnReader::next(PgnGame& game) {
         if (blank && !game.tags.empty()) blankAfterTags = true;
     }
     if (game.text.empty()) return false;
+    tokeniser.finish(); // a comment left open is a fault, not the blank end of the input
     if (game.tags.empty() && game.tokens.empty() && game.fault.empty()) {
         // blank lines at the end of the input: nothing to analyse, nothing lost
         return false;
     }
-    tokeniser.finish();
     game.number = ++gamesRead_;
-    if (game.fault.empty()) readMainLine(game);
+    if (game.fault.empty() && readMoves) readMainLine(game);
     return true;
 }
 

@@ -64,8 +64,9 @@ class PgnReader {
     explicit PgnReader(std::istream& in) : in_(in) {}
 
     // The next game; false at the end of the input. A game that cannot be read is still
-    // returned, with its fault.
-    bool next(PgnGame& game);
+    // returned, with its fault. Without readMoves only its text, tags and tokens are read (to
+    // count or pass over games): its main line and any fault in it are not looked for.
+    bool next(PgnGame& game, bool readMoves = true);
     // Bytes of the input consumed so far.
     uint64_t bytesRead() const { return bytesRead_; }
 

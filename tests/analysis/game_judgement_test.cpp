@@ -92,11 +92,13 @@ TEST(GameJudgement, AMoveIntoMateIsABlunderWithTheBetterLine) {
     ASSERT_EQ(judgement.marks.size(), 4u);
     EXPECT_EQ(judgement.marks[2], MoveMark::Blunder);
     EXPECT_EQ(judgement.annotations[2].nag, 4);
-    EXPECT_EQ(judgement.annotations[2].comment, "[%eval #-1]");
+    ASSERT_EQ(judgement.annotations[2].commands.size(), 1u);
+    EXPECT_EQ(judgement.annotations[2].commands[0].name, "eval");
+    EXPECT_EQ(judgement.annotations[2].commands[0].value, "#-1");
     EXPECT_EQ(judgement.annotations[2].variation, "2. Nc3");
     // the mating move: no evaluation of the mated position, no mark
     EXPECT_EQ(judgement.marks[3], MoveMark::None);
-    EXPECT_EQ(judgement.annotations[3].comment, "");
+    EXPECT_TRUE(judgement.annotations[3].commands.empty());
     EXPECT_EQ(judgement.players[WHITE].marks[static_cast<int>(MoveMark::Blunder)], 1);
     EXPECT_EQ(judgement.players[BLACK].marks[static_cast<int>(MoveMark::None)], 2);
     // White: 2. g4 loses from -40 to mated (clipped at 1000): 960; 1. f3 from 20 to -30: 50

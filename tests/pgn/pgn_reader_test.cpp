@@ -118,10 +118,18 @@ TEST(PgnReader, RefusesWhatCannotBeReadWithItsLineAndMove) {
         {"SetUp without a FEN", "[SetUp \"1\"]\n\n1. e4 *", "without a FEN"},
         {"another variant", "[Variant \"Crazyhouse\"]\n\n1. e4 *", "Crazyhouse"},
         {"a comment never closed", "1. e4 {no end\n\n", "line 1: a comment that is never closed"},
+        // found by the fuzzer: taken for the blank end of the input, and lost
+        {"only a comment never closed", "\n{no end ; 1-0",
+         "line 2: a comment that is never closed"},
         {"a variation never opened", "1. e4 ) e5 *", "closes no variation"},
         {"a null move", "1. e4 -- 2. d4 *", "null move"},
         {"a malformed tag", "[Event x]\n\n1. e4 *", "malformed tag"},
         {"a move after the result", "1. e4 1-0 e5", "after the result"},
+        // found by the fuzzer: each read forever
+        {"a stray bracket", "1. e4 ] e5 *", "line 1: a stray \"]\""},
+        {"a stray brace", "1. e4 e5 } *", "line 1: a stray \"}\""},
+        {"a variation never closed", "1. e4 e5\n2. Nf3 (2. Bc4 Nf6 2... Nc6 1-0\n",
+         "line 2: a variation that is never closed"},
     };
     initBoardTables();
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // standard error, and the exit status.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -74,19 +75,25 @@ TEST(Analyse, TheMoveIntoMateIsABlunderAndTheFileReadsBackWithTheSameMoves) {
 
     const PgnGame& fool = output[0];
     EXPECT_NE(afterMove(fool, 2).find("$4"), std::string::npos) << afterMove(fool, 2);
-    EXPECT_NE(afterMove(fool, 2).find("{[%eval #-1]}"), std::string::npos);
+    EXPECT_NE(afterMove(fool, 2).find("$4 { [%eval #-1] } ( 2."), std::string::npos);
     EXPECT_NE(afterMove(fool, 2).find("( 2."), std::string::npos) << "a better line";
     EXPECT_EQ(fool.tag("WhiteBlunders"), "1");
     EXPECT_EQ(fool.tag("BlackBlunders"), "0");
     EXPECT_NE(fool.tag("WhiteACPL"), "");
 
-    // Every move of a read game has its evaluation; the comments and variations stay.
+    // Every move of a read game has its evaluation, in the one comment it has; the comments
+    // and variations stay.
     const PgnGame& clocks = output[1];
-    for (size_t ply = 0; ply < clocks.moves.size(); ++ply)
-        EXPECT_NE(afterMove(clocks, ply).find("[%eval "), std::string::npos) << ply;
-    EXPECT_NE(afterMove(clocks, 0).find("{ [%clk 0:03:00] }"), std::string::npos);
+    for (size_t ply = 0; ply < clocks.moves.size(); ++ply) {
+        const std::string after = afterMove(clocks, ply);
+        EXPECT_NE(after.find("{ [%eval "), std::string::npos) << after; // first in the comment
+        EXPECT_EQ(after.find("[%eval "), after.rfind("[%eval ")) << after;
+        EXPECT_EQ(after.find('{'), after.rfind('{')) << after;
+    }
+    EXPECT_NE(afterMove(clocks, 0).find(" [%clk 0:03:00] }"), std::string::npos);
+    EXPECT_NE(afterMove(clocks, 2).find("$1 { [%eval"), std::string::npos);
     EXPECT_NE(afterMove(clocks, 2).find("( 2. Bc4 Nf6 )"), std::string::npos);
-    EXPECT_NE(afterMove(clocks, 5).find("; a side remark"), std::string::npos);
+    EXPECT_NE(afterMove(clocks, 5).find(" a side remark }"), std::string::npos);
 
     // The broken game: as it was, and named on standard error with its line and move.
     EXPECT_NE(run.out.find(input[2].text), std::string::npos);
@@ -110,14 +117,139 @@ TEST(Analyse, StandardInputAndShardsGiveTheSameGames) {
     const std::string text = fileText(GAMES);
     const Outcome whole = analyse({"--depth", "3", "-"}, &text);
     EXPECT_EQ(whole.out, analyse({"--depth", "3", GAMES}).out);
-    const std::vector<PgnGame> games = readPgnText(whole.out);
-    // shard K of 2 holds the games K, K + 2, ...
-    for (int k = 1; k <= 2; ++k) {
-        const Outcome shard = analyse({"--depth", "3", "--shard", std::to_string(k) + "/2", GAMES});
-        const std::vector<PgnGame> part = readPgnText(shard.out);
-        ASSERT_EQ(part.size(), k == 1 ? 3u : 2u);
-        for (size_t i = 0; i < part.size(); ++i)
-            EXPECT_EQ(part[i].text, games[static_cast<size_t>(k - 1) + 2 * i].text);
+    // The shards are contiguous blocks: joined in order they are the whole output, from a
+    // file and from standard input alike, also with more shards than games.
+    for (int count : {2, 3, 7}) {
+        std::string joined;
+        std::string joinedFromInput;
+        for (int k = 1; k <= count; ++k) {
+            const std::string shard = std::to_string(k) + "/" + std::to_string(count);
+            joined += analyse({"--depth", "3", "--shard", shard, GAMES}).out;
+            joinedFromInput += analyse({"--depth", "3", "--shard", shard, "-"}, &text).out;
+        }
+        EXPECT_EQ(joined, whole.out) << count;
+        EXPECT_EQ(joinedFromInput, whole.out) << count;
+    }
+    // 5 games in 2 shards: 2 and 3
+    EXPECT_EQ(readPgnText(analyse({"--depth", "3", "--shard", "1/2", GAMES}).out).size(), 2u);
+}
+
+TEST(Analyse, ItsOwnOutputAnalysedAgainIsTheSame) {
+    initBoardTables();
+    const std::string input = fileText(MORVEK_TEST_DATA "/annotated_games.pgn");
+    const Outcome once = analyse({"--depth", "4", "-"}, &input);
+    ASSERT_EQ(once.exitCode, 0) << once.error;
+    const Outcome twice = analyse({"--depth", "4", "-"}, &once.out);
+    EXPECT_EQ(twice.out, once.out);
+
+    // What was not the engine's stays: comments, clocks, NAGs, variations, the annotator.
+    std::string flat = once.out;
+    for (char& c : flat)
+        if (c == '\n') c = ' ';
+    for (const char* kept :
+         {"A game with remarks of its own.", "[%clk 0:04:58]", "$1", "$5", "$14", "the main move }",
+          "(2. c3 { the Alapin } d5)", "Najdorf the most popular }",
+          "after the lines } (6. Be3 e5 (6... e6) 7. Nb3)", "[Annotator \"a club trainer\"]",
+          "Inaccuracy. Nf3 was best. }", "(2. Nf3 Nc6)", "opposition }", "(51. Ke4 Ke6)", "c5?!",
+          "g6??"})
+        EXPECT_NE(flat.find(kept), std::string::npos) << kept << "\n" << once.out;
+
+    // At another depth: still one evaluation and at most one mark per move, and the tags once.
+    const Outcome again = analyse({"--depth", "2", "-"}, &once.out);
+    ASSERT_EQ(again.exitCode, 0) << again.error;
+    const std::vector<PgnGame> games = readPgnText(again.out);
+    const std::vector<PgnGame> original = readPgnText(input);
+    ASSERT_EQ(games.size(), original.size());
+    for (size_t g = 0; g < games.size(); ++g) {
+        EXPECT_EQ(games[g].moves, original[g].moves);
+        size_t annotators = 0;
+        for (const PgnTag& tag : games[g].tags) annotators += tag.name == "Annotator" ? 1 : 0;
+        EXPECT_EQ(annotators, 1u);
+        for (size_t ply = 0; ply < games[g].moves.size(); ++ply) {
+            const std::string after = afterMove(games[g], ply);
+            EXPECT_EQ(after.find("[%eval"), after.rfind("[%eval")) << after;
+            int marks = 0;
+            for (const char* mark : {"$2 ", "$4 ", "$6 "})
+                marks += after.find(mark) != std::string::npos ? 1 : 0;
+            EXPECT_LE(marks, 1) << after;
+        }
+    }
+    EXPECT_EQ(readPgnText(once.out).size(), original.size());
+}
+
+TEST(Analyse, OutputGoesToAFileOnlyWhenComplete) {
+    const std::filesystem::path directory = makeTemporaryDirectory("morvek-output-");
+    ASSERT_FALSE(directory.empty());
+    const std::string file = (directory / "games.annotated.pgn").string();
+    const Outcome run = analyse({"--depth", "3", "--output", file, GAMES});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(fileText(file), analyse({"--depth", "3", GAMES}).out);
+    // nothing else is left beside it
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    // a file that cannot be made: an error, no output
+    const Outcome refused =
+        analyse({"--depth", "3", "--output", (directory / "no/such/dir.pgn").string(), GAMES});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.error.find("cannot write"), std::string::npos) << refused.error;
+    std::filesystem::remove_all(directory);
+}
+
+TEST(Analyse, ProgressLinesCountThePositions) {
+    const Outcome run = analyse({"--depth", "2", "--jobs", "2", "--progress", GAMES});
+    EXPECT_EQ(run.exitCode, 3);
+    std::istringstream lines(run.error);
+    std::string line;
+    unsigned long long searched = 0;
+    unsigned long long known = 0;
+    int progressLines = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("progress ", 0) != 0) continue;
+        unsigned long long s = 0;
+        unsigned long long k = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "progress %llu %llu", &s, &k), 2) << line;
+        EXPECT_EQ(s, searched + 1) << line; // one line per position, in order
+        EXPECT_LE(s, k);
+        EXPECT_GE(k, known);
+        searched = s;
+        known = k;
+        ++progressLines;
+    }
+    // 4 read games of 4, 10, 4 and 3 moves: 5 + 11 + 5 + 4 positions
+    EXPECT_EQ(progressLines, 25) << run.error;
+    EXPECT_EQ(known, 25u);
+    // without the option: no such line
+    EXPECT_EQ(analyse({"--depth", "2", GAMES}).error.find("progress"), std::string::npos);
+}
+
+TEST(Analyse, OpeningNamesComeFromTheEcoFile) {
+    initBoardTables();
+    const Outcome run =
+        analyse({"--depth", "2", "--eco", MORVEK_TEST_DATA "/eco_sample.pgn", GAMES});
+    EXPECT_EQ(run.exitCode, 3);
+    const std::vector<PgnGame> games = readPgnText(run.out);
+    ASSERT_EQ(games.size(), 5u);
+    EXPECT_EQ(games[0].tag("ECO"), ""); // 1. f3: no name in the sample
+    EXPECT_EQ(games[1].tag("ECO"), "C60");
+    EXPECT_EQ(games[1].tag("Opening"), "Ruy Lopez (Spanish opening)");
+    EXPECT_EQ(games[3].tag("ECO"), ""); // from a position
+    // a second run names nothing again
+    const Outcome again =
+        analyse({"--depth", "2", "--eco", MORVEK_TEST_DATA "/eco_sample.pgn", "-"}, &run.out);
+    EXPECT_EQ(again.out, run.out);
+    // without names, no such tag
+    EXPECT_EQ(analyse({"--depth", "2", "--no-eco", GAMES}).out.find("[ECO "), std::string::npos);
+    for (const std::string& bad : {std::string("/nonexistent/eco.pgn"), GAMES}) {
+        const Outcome refused = analyse({"--depth", "2", "--eco", bad, GAMES});
+        EXPECT_EQ(refused.exitCode, 1) << bad;
+        EXPECT_NE(refused.error.find("cannot read the opening names in " + bad), std::string::npos)
+            << refused.error;
+        EXPECT_EQ(refused.out, "");
     }
 }
 

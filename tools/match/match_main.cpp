@@ -28,9 +28,9 @@
 
 #include "board/hash_keys.h"
 #include "match_options.h"
+#include "match_pgn.h"
 #include "match_summary.h"
 #include "openings.h"
-#include "pgn_writer.h"
 #include "worker_pool.h"
 
 static std::string today() {

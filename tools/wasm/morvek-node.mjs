@@ -5,13 +5,16 @@
 //   node tools/wasm/morvek-node.mjs [--single] [MODE [ARGUMENTS...]]
 //
 // --single (or MORVEK_WASM_VARIANT=single) runs the single-threaded build. The build folder is
-// MORVEK_WASM_DIR, else build/wasm of this tree.
+// MORVEK_WASM_DIR, else this file's own folder where the engine lies beside it (the npm
+// package's command), else build/wasm of this tree.
+import fs from "node:fs";
 import path from "node:path";
 import {fileURLToPath, pathToFileURL} from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+const beside = fs.existsSync(path.join(here, "morvek.mjs"));
 const folder = path.resolve(
-    process.env.MORVEK_WASM_DIR || path.join(here, "..", "..", "build", "wasm"));
+    process.env.MORVEK_WASM_DIR || (beside ? here : path.join(here, "..", "..", "build", "wasm")));
 const words = process.argv.slice(2);
 let single = process.env.MORVEK_WASM_VARIANT === "single";
 while (words[0] === "--single") {

@@ -19,8 +19,27 @@ self.addEventListener('activate', (event) => {
     );
 });
 
-// The copy first: what it holds came with the headers it was served with, those that make the
-// page cross-origin isolated included.
+// The headers that make the page cross-origin isolated, which the threaded engine needs. A host
+// that does not send them (any static host) still gets an isolated page from the second load
+// on: every response this worker gives carries them.
+const ISOLATION = {
+    'Cross-Origin-Opener-Policy' : 'same-origin',
+    'Cross-Origin-Embedder-Policy' : 'require-corp',
+};
+
+function isolated(response) {
+    // an opaque or network-error response has no headers to give
+    if (response.status === 0 ||
+        Object.entries(ISOLATION).every(([ name, value ]) => response.headers.get(name) === value))
+        return response;
+    const headers = new Headers(response.headers);
+    for (const [name, value] of Object.entries(ISOLATION)) headers.set(name, value);
+    return new Response(response.body,
+                        {status : response.status, statusText : response.statusText, headers});
+}
+
+// The copy first, with the headers it was served with, and the isolation headers where it came
+// without them.
 self.addEventListener('fetch', (event) => {
     const request = event.request;
     if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
@@ -28,7 +47,8 @@ self.addEventListener('fetch', (event) => {
         caches.open(CACHE).then(async (cache) => {
             const url = new URL(request.url);
             const key = url.pathname.endsWith('/') ? new URL('index.html', url) : url;
-            return (await cache.match(key, {ignoreSearch : true})) || fetch(request);
+            return isolated((await cache.match(key, {ignoreSearch : true})) ||
+                            (await fetch(request)));
         }),
     );
 });

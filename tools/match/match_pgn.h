@@ -1,4 +1,4 @@
-// Games as PGN text.
+// A match's games as PGN, written by the engine library's PGN writer.
 #pragma once
 
 #include <string>

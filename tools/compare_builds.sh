@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Bench speed of several engine binaries in one run: each runs "bench" in turn, the order
+# rotating from round to round, all pinned to one core, RUNS rounds. Fails when two count
+# different nodes; otherwise prints each binary's median time and its speed against the first
+# (above 1: faster than the first). tools/compare_speed.sh compares two, with perft as well.
+#
+#   tools/compare_builds.sh [--runs N] [--core C] BINARY...      (defaults: 7 rounds, core 3)
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 [--runs N] [--core C] BINARY BINARY..." >&2
+    exit 2
+}
+fail() {
+    echo "compare_builds: FAIL: $*" >&2
+    exit 1
+}
+
+RUNS=7
+CORE=3
+binaries=()
+while (($#)); do
+    case $1 in
+    --runs) RUNS=${2:-}; shift 2 || usage ;;
+    --core) CORE=${2:-}; shift 2 || usage ;;
+    -h | --help) usage ;;
+    *) binaries+=("$1"); shift ;;
+    esac
+done
+((${#binaries[@]} >= 2)) || usage
+[[ $RUNS =~ ^[1-9][0-9]*$ && $CORE =~ ^[0-9]+$ ]] || usage
+for binary in "${binaries[@]}"; do
+    [[ -x $binary ]] || fail "$binary is not an executable file"
+done
+command -v taskset >/dev/null || fail "taskset is missing (package util-linux)"
+
+median() {
+    sort -n | awk '{ value[NR] = $1 }
+        END { if (NR % 2) printf "%d", value[(NR + 1) / 2];
+              else printf "%.1f", (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
+}
+
+count=${#binaries[@]}
+declare -a times
+nodes=""
+echo "$RUNS rounds of bench, the order rotating, on core $CORE"
+for ((run = 0; run < RUNS; run++)); do
+    # each binary takes each place in the order in turn: a drift of the machine's speed falls
+    # on all alike
+    for ((place = 0; place < count; place++)); do
+        index=$(((place + run) % count))
+        binary=${binaries[index]}
+        last=$(taskset -c "$CORE" "$binary" bench | tail -n 1)
+        [[ $last =~ ^bench\ nodes\ ([0-9]+)\ time\ ([0-9]+)\ nps ]] ||
+            fail "unexpected last line of $binary bench: $last"
+        [[ -z $nodes ]] && nodes=${BASH_REMATCH[1]}
+        [[ ${BASH_REMATCH[1]} == "$nodes" ]] ||
+            fail "$binary counted ${BASH_REMATCH[1]} nodes, another $nodes"
+        times[index]+="${BASH_REMATCH[2]} "
+        printf 'round %2d  %-50s nodes %s  time %s ms\n' "$((run + 1))" "$binary" "$nodes" \
+            "${BASH_REMATCH[2]}"
+    done
+done
+echo
+first=""
+for ((index = 0; index < count; index++)); do
+    m=$(tr ' ' '\n' <<<"${times[index]}" | grep . | median)
+    [[ -z $first ]] && first=$m
+    printf '%-50s median %8s ms  speed against the first %s\n' "${binaries[index]}" "$m" \
+        "$(awk -v a="$first" -v b="$m" 'BEGIN { printf "%.3f", a / b }')"
+done
+echo "bench nodes $nodes"
