@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Figures of the parallel search on the bench positions: nodes per second at a fixed move time,
 # and the time to complete a fixed depth, for each thread count given.
-# Usage: tools/thread_scaling.sh ENGINE MOVETIME_MS DEPTH THREADS...
+# Usage: tools/thread_scaling.sh [--tactical] ENGINE MOVETIME_MS DEPTH THREADS...
+# With --tactical the positions are the tactical set instead: the start position and Win At
+# Chess 1-12 (tools/tactical/wac_1_12.epd), as tools/tactical_speed.sh searches them.
 set -euo pipefail
-engine=${1:?usage: tools/thread_scaling.sh ENGINE MOVETIME_MS DEPTH THREADS...}
+tactical=0
+if [[ ${1:-} == --tactical ]]; then
+    tactical=1
+    shift
+fi
+engine=${1:?usage: tools/thread_scaling.sh [--tactical] ENGINE MOVETIME_MS DEPTH THREADS...}
 movetime=${2:?}
 depth=${3:?}
 shift 3
@@ -25,6 +32,15 @@ positions=(
     "fen 1K1k4/1P6/8/8/8/8/r7/2R5 w - - 0 1"
     "fen 8/8/8/2k5/8/P7/1B6/1K6 w - - 0 1"
 )
+
+if ((tactical)); then
+    epd=$(dirname "$0")/tactical/wac_1_12.epd
+    [[ -r $epd ]] || { echo "thread_scaling: $epd is missing" >&2; exit 1; }
+    positions=("startpos")
+    while read -r board side castling passant _; do
+        [[ -n $board ]] && positions+=("fen $board $side $castling $passant 0 1")
+    done <"$epd"
+fi
 
 # The last "info depth" line of one search; the end of input lets a limited search run to its
 # limit before the engine exits.

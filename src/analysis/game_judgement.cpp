@@ -60,8 +60,15 @@ std::string evalText(const PositionVerdict& verdict, Colour sideToMove) {
     return text;
 }
 
+std::string wdlValue(const PositionVerdict& verdict, const Position& pos) {
+    const WinDrawLoss mover = verdict.terminal && !verdict.score.mate
+                                  ? WinDrawLoss{0, 1000, 0}
+                                  : winDrawLoss(verdict.score, wdlMaterial(pos));
+    return wdlText(pos.sideToMove == WHITE ? mover : reversed(mover));
+}
+
 GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positions,
-                        const std::vector<PositionVerdict>& verdicts) {
+                        const std::vector<PositionVerdict>& verdicts, bool withWdl) {
     GameJudgement judgement;
     const size_t moveCount = game.moves.size();
     for (size_t i = 0; i <= moveCount; ++i) {
@@ -90,6 +97,7 @@ GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positi
         annotation.nag = MarkNags[static_cast<int>(mark)];
         const std::string eval = evalText(now, positions[i + 1].sideToMove);
         if (!eval.empty()) annotation.commands.push_back({"eval", eval});
+        if (withWdl) annotation.commands.push_back({"wdl", wdlValue(now, positions[i + 1])});
         // every mark has its better line: a later analysis knows it by that
         if (mark != MoveMark::None)
             annotation.variation = sanLine(before, was.line, was.lineLength, fullmove);

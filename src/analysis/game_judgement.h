@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/position_analyser.h"
+#include "analysis/win_draw_loss.h"
 #include "pgn/pgn_reader.h"
 #include "pgn/pgn_writer.h"
 
@@ -44,12 +45,19 @@ struct GameJudgement {
 
 // positions[i] is the game's position after i main-line moves, verdicts[i] the verdict on it;
 // both hold one more entry than the game has moves.
+// With withWdl each move's commands also get the wdlValue of the position it reached, after
+// its eval.
 GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positions,
-                        const std::vector<PositionVerdict>& verdicts);
+                        const std::vector<PositionVerdict>& verdicts, bool withWdl = false);
 
 // The [%eval] text of a verdict, from White's view: "0.35", "-1.20", "#3", "#-2"; "" for a
 // mated side, whose position needs none.
 std::string evalText(const PositionVerdict& verdict, Colour sideToMove);
+
+// The [%wdl] text of the verdict on pos, "W D L": the win/draw/loss model's per mille chances
+// from White's view. A mated side has lost (0 0 1000 when White is mated) and a stalemate is
+// drawn (0 1000 0), whatever the model says of its score.
+std::string wdlValue(const PositionVerdict& verdict, const Position& pos);
 
 // The tags of the figures: WhiteACPL, WhiteInaccuracies, WhiteMistakes, WhiteBlunders and
 // Black's.

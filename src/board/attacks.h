@@ -12,16 +12,32 @@
 // the target's lines reject the rows that cannot reach t without looking at their pieces, and
 // a slider on a line through t attacks it exactly when it stands on the attack set of a slider
 // of its kind on t.
-inline bool isSquareAttacked(const Position& pos, Colour c, Square t) {
+//
+// The sliders see the board as occupied says: isSquareAttacked passes the position's own
+// occupancy, the test of a king move unmade the occupancy without the king. A piece on t itself
+// never counts, since no attack set of t holds t.
+inline bool isSquareAttackedOver(const Position& pos, Colour c, Square t, uint64_t occupied) {
     const int i = denseIndex(t);
     const uint64_t(&sets)[8] = pos.pieceSets[c];
     if (LeaperTargets.mask[1][i] & sets[KNIGHT]) return true;
     const uint64_t diagonal = (sets[BISHOP] | sets[QUEEN]) & AttackerMasks.diagonal[i];
-    if (diagonal != 0 && (bishopAttackSet(i, pos.occupied) & diagonal) != 0) return true;
+    if (diagonal != 0 && (bishopAttackSet(i, occupied) & diagonal) != 0) return true;
     const uint64_t straight = (sets[ROOK] | sets[QUEEN]) & AttackerMasks.straight[i];
-    if (straight != 0 && (rookAttackSet(i, pos.occupied) & straight) != 0) return true;
+    if (straight != 0 && (rookAttackSet(i, occupied) & straight) != 0) return true;
     if (AttackerMasks.pawnFrom[c][i] & sets[PAWN]) return true;
     return (LeaperTargets.mask[0][i] & sets[KING]) != 0;
+}
+
+inline bool isSquareAttacked(const Position& pos, Colour c, Square t) {
+    return isSquareAttackedOver(pos, c, t, pos.occupied);
+}
+
+// Whether the king move m (no castling) of the side to move leaves its king unattacked, decided
+// without making it: the destination must be unattacked with the king gone from its square. A
+// piece it captures there attacks nothing from it, so its sets need no change.
+inline bool kingMoveIsSafe(const Position& pos, Move m) {
+    const uint64_t fromBit = uint64_t{1} << denseIndex(moveFrom(m));
+    return !isSquareAttackedOver(pos, pos.otherSide(), moveTo(m), pos.occupied & ~fromBit);
 }
 
 // The squares a piece of the king's colour may leave only after the full attack test: every

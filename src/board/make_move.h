@@ -108,6 +108,22 @@ inline uint32_t checkKeyAfterPlainMove(const Position& pos, Move m) {
     return pos.keys.checkKey ^ static_cast<uint32_t>((SIDE_CHANGE.both ^ pair) >> 32);
 }
 
+// The indexKey that making m gives, without making it, for a plain move or a capture without a
+// flag; false for every other word (NO_MOVE too), whose key it does not work out. For a prefetch
+// of a word not yet known to fit the board: whatever its fields, the lookups stay in the table.
+inline bool indexKeyAfterMove(const Position& pos, Move m, uint32_t& key) {
+    if ((m & (NOT_CAPTURE | NO_MOVE)) != 0) return false;
+    constexpr int LAST = KEY_TABLE_BYTES / 8 - 1;
+    const Colour c = pos.sideToMove;
+    const PieceCode p = movedPiece(m);
+    uint64_t pair =
+        keyPairs[keyIndex(moveFrom(m), c, p) & LAST] ^ keyPairs[keyIndex(moveTo(m), c, p) & LAST];
+    if (capturedPiece(m) != NO_PIECE)
+        pair ^= keyPairs[keyIndex(moveTo(m), c ^ 1, capturedPiece(m)) & LAST];
+    key = pos.keys.indexKey ^ static_cast<uint32_t>(SIDE_CHANGE.both ^ pair);
+    return true;
+}
+
 // Plays the slot's move of the side to move (the null move too), stores the new checkKey in
 // the slot and hands the move to the other side.
 inline void makeMove(Position& pos, MoveStackEntry* slot) {

@@ -225,20 +225,25 @@ inline constexpr RaySquareTable RayTargets = buildRaySquares();
 
 // The moves of the slider on x along StepDirections[K], nearest first, up to the first occupied
 // square: the ray's squares up to its first blocker are the walk's squares, and all of them
-// are written while only the empty ones, those before the blocker, are counted.
-template <int K> static inline Move* slideRay(const Position& pos, Move* out, Square x, Move base) {
-    const int i = denseIndex(x);
-    const uint64_t reached = rayAttacks<K>(i, pos.occupied) & ~pos.occupied;
+// are written while only the empty ones, those before the blocker, are counted. reachable is
+// the slider's attack set without the occupied squares, so its part on the ray is those.
+template <int K> static inline Move* slideRay(Move* out, int i, uint64_t reachable, Move base) {
     const uint8_t(&targets)[8] = RayTargets.square[K][i];
     for (int j = 0; j < 8; ++j) out[j] = base | targets[j];
-    return out + std::popcount(reached);
+    return out + std::popcount(reachable & SliderRays.mask[K][i]);
 }
 
+// The slider's attack set comes from the table once for all its rays.
 template <bool Keyed, int First, int Last>
 static inline Move* slide(const Position& pos, Move* out, Square x, PieceCode p) {
     const Move base = static_cast<Move>(x << 7 | p << 14) | flagOf<Keyed>(pos, x);
+    const int i = denseIndex(x);
+    uint64_t attacks = 0;
+    if constexpr (First == 0) attacks |= rookAttackSet(i, pos.occupied);
+    if constexpr (Last == 7) attacks |= bishopAttackSet(i, pos.occupied);
+    const uint64_t reachable = attacks & ~pos.occupied;
     [&]<int... K>(std::integer_sequence<int, K...>) {
-        ((out = slideRay<First + K>(pos, out, x, base)), ...);
+        ((out = slideRay<First + K>(out, i, reachable, base)), ...);
     }
     (std::make_integer_sequence<int, Last - First + 1>{});
     return out;
@@ -280,17 +285,31 @@ template <bool Keyed> static void quietMoves(const Position& pos, MoveList& list
     row = pos.pieceList[s][KNIGHT];
     for (int i = 0, n = pos.pieceCount[s][KNIGHT]; i < n; ++i)
         out = leap<Keyed>(pos, out, row[i], KNIGHT, KnightJumps);
+    // The pawns that can push one square and two, as sets of their own squares, found for all
+    // of them at once from the occupancy: the row's walk then reads no board cell. Seventh-rank
+    // pushes are promotions, so pushes onto the last rank are left out.
     row = pos.pieceList[s][PAWN];
     const int push = PawnPush[s];
+    const uint64_t pawns = pos.pieceSets[s][PAWN];
+    const uint64_t empty = ~pos.occupied;
+    constexpr uint64_t RANK_0 = 0xFF;
+    uint64_t singleFrom, doubleFrom;
+    if (s == WHITE) {
+        const uint64_t singleTo = (pawns << 8) & empty & ~(RANK_0 << 56);
+        singleFrom = singleTo >> 8;
+        doubleFrom = (((singleTo & RANK_0 << 16) << 8) & empty) >> 16;
+    } else {
+        const uint64_t singleTo = (pawns >> 8) & empty & ~RANK_0;
+        singleFrom = singleTo << 8;
+        doubleFrom = (((singleTo & RANK_0 << 40) >> 8) & empty) << 16;
+    }
     for (int i = 0, n = pos.pieceCount[s][PAWN]; i < n; ++i) {
         const Square x = row[i];
-        const int r = relativeRank(x, s);
-        // seventh-rank pushes are promotions
-        const bool single = (r <= 5) & emptyTarget(pos, x + push);
+        const int d = denseIndex(x);
         *out = moveWord(x, (x + push) & 0x7F, PAWN);
-        out += single;
+        out += (singleFrom >> d) & 1;
         *out = moveWord(x, (x + 2 * push) & 0x7F, PAWN);
-        out += single & (r == 1) & emptyTarget(pos, x + 2 * push);
+        out += (doubleFrom >> d) & 1;
     }
     out = leap<Keyed>(pos, out, kingSquare(pos, s), KING, StepDirections);
     list.count = static_cast<int>(out - list.moves);

@@ -66,17 +66,34 @@ inline void forEachLegalMove(Position& pos, const MoveList& pseudo, MoveStackEnt
         const bool passed = leavesKingSafe(move, exposing);
         if constexpr (Mode == LegalVisit::Unmade) {
 #ifdef MORVEK_SLOW_CHECKS
-            if (passed && !pos.slowChecks) {
-#else
-            if (passed) {
+            if (!pos.slowChecks) {
 #endif
-                visit(move);
-                continue;
+                if (passed) {
+                    visit(move);
+                    continue;
+                }
+                // a king's step or capture is tested where it stands
+                if (movedPiece(move) == KING && (move & MOVE_CASTLE_BITS) == 0) {
+                    if (kingMoveIsSafe(pos, move)) visit(move);
+                    continue;
+                }
+#ifdef MORVEK_SLOW_CHECKS
             }
+#endif
         }
+#ifdef MORVEK_SLOW_CHECKS
+        // the checked position makes its king moves too, and confirms the test made unmade
+        const int kingSafeUnmade = movedPiece(move) == KING && (move & MOVE_CASTLE_BITS) == 0
+                                       ? static_cast<int>(kingMoveIsSafe(pos, move))
+                                       : -1;
+#endif
         slot->move = move;
         makeMove(pos, slot);
-        if (moverKingIsSafe(pos, passed)) visit(move);
+        const bool safe = moverKingIsSafe(pos, passed);
+#ifdef MORVEK_SLOW_CHECKS
+        if (kingSafeUnmade >= 0) slowCheckKingMoveTest(kingSafeUnmade != 0, safe, move);
+#endif
+        if (safe) visit(move);
         unmakeMove(pos, slot);
     }
 }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "board/attacks.h"
-#include "board/hash_keys.h"
 #include "board/castling_rights.h"
+#include "board/hash_keys.h"
 
 template <typename... Args> static std::string fail(const char* format, Args... args) {
     char report[160];
@@ -104,6 +104,13 @@ void slowCheckAfterUnmake(const Position& pos, const MoveStackEntry* slot) {
 void slowCheckPassedMove(const Position& pos) {
     if (!isSquareAttacked(pos, pos.sideToMove, kingSquare(pos, pos.otherSide()))) return;
     std::fprintf(stderr, "king attacked after a move off the exposing squares\n");
+    std::abort();
+}
+
+void slowCheckKingMoveTest(bool unmade, bool made, Move m) {
+    if (unmade == made) return;
+    std::fprintf(stderr, "king move %06x judged %s unmade but %s made\n", m,
+                 unmade ? "legal" : "illegal", made ? "legal" : "illegal");
     std::abort();
 }
 #endif

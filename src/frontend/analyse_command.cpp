@@ -222,7 +222,8 @@ void AnalyseRun::write(GameInWork& work) {
     } else if (game.moves.empty()) {
         text = game.text; // nothing to annotate
     } else {
-        const GameJudgement judgement = judgeGame(game, work.positions, work.verdicts);
+        const GameJudgement judgement =
+            judgeGame(game, work.positions, work.verdicts, options_.wdl);
         std::vector<PgnTag> tags;
         if (game.tag("Annotator").empty()) tags.push_back({"Annotator", ENGINE_NAME_VERSION});
         for (const PgnTag& tag : figureTags(judgement)) tags.push_back(tag);

@@ -19,7 +19,9 @@ const char ANALYSE_USAGE[] =
     "  --output FILE  write to FILE (through a temporary file beside it) instead of stdout\n"
     "  --progress     a line \"progress SEARCHED KNOWN\" on stderr for every position\n"
     "  --eco FILE     name openings from FILE (default: pgn-extract's eco.pgn if installed)\n"
-    "  --no-eco       name no openings\n";
+    "  --no-eco       name no openings\n"
+    "  --wdl          add [%wdl W D L] to each move's comment: per mille win, draw, loss\n"
+    "                 for White in the position the move reached\n";
 
 namespace {
 
@@ -32,6 +34,10 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
         std::string word = argv[i];
         if (word == "--progress") {
             options.progress = true;
+            continue;
+        }
+        if (word == "--wdl") {
+            options.wdl = true;
             continue;
         }
         if (word == "--no-eco") {
@@ -81,6 +87,8 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
         } else if (word == "--graph") {
             if (value.empty()) return "--graph needs a directory";
             options.graphDirectory = value;
+        } else if (word == "--wdl") {
+            return "--wdl takes no value";
         } else if (word == "--shard") {
             const size_t slash = value.find('/');
             long long index = 0;

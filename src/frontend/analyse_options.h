@@ -29,6 +29,7 @@ struct AnalyseOptions {
     // neither --eco nor --no-eco is given.
     std::string ecoFile;
     bool ecoGiven = false; // by --eco: a file that cannot be read is then an error
+    bool wdl = false;      // each move's comment gets "[%wdl W D L]" after its "[%eval]"
 };
 
 // Where Debian's pgn-extract installs its opening names.

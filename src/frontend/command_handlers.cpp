@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/win_draw_loss.h"
 #include "board/move_text.h"
 #include "board/position_setup.h"
 #include "book/book_moves.h"
@@ -117,6 +118,8 @@ void handleGo(UciSession& session) {
     const CastlingText castling =
         engine.options.chess960 != 0 ? CastlingText::KingTakesRook : CastlingText::KingToSquare;
     engine.reports.castlingText = castling;
+    engine.reports.wdlMaterial =
+        engine.options.showWdl != 0 ? wdlMaterial(engine.position) : NO_WDL;
     engine.bookAnswer = BookMove{NO_MOVE, 0};
     if (answeredFromBook(session, go)) return;
     Search& search = *engine.search;

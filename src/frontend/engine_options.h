@@ -42,6 +42,8 @@ struct OptionValues {
     // 1: Chess960's castling, for the next "position" (X-FEN castling fields, castling read as
     // the king taking its rook) and in the move text of the reports of the next "go".
     int chess960 = 0;
+    // 1: every "info" line with a score also gets "wdl W D L", from the next "go" on.
+    int showWdl = 0;
 };
 
 enum class OptionType { Check, Spin, Button, String };
@@ -81,6 +83,7 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
     {"UCI_Chess960", OptionType::Check, 0, 0, 1, &OptionValues::chess960},
     {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, &OptionValues::limitStrength},
     {"UCI_Elo", OptionType::Spin, DEFAULT_ELO, MIN_ELO, MAX_ELO, &OptionValues::elo},
+    {"UCI_ShowWDL", OptionType::Check, 0, 0, 1, &OptionValues::showWdl},
 };
 
 // The "option name ..." lines of every option.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/win_draw_loss.h"
 #include "board/move_text.h"
 #include "frontend/gui_output.h"
 
@@ -10,10 +11,13 @@ void formatScore(const ShownScore& score, char* out, size_t size) {
     std::snprintf(out, size, "%s %d", score.mate ? "mate" : "cp", score.value);
 }
 
-void sendInfoLine(const IterationReport& report, CastlingText castling, const DebugMode* debug) {
+void sendInfoLine(const IterationReport& report, CastlingText castling, int wdlMaterial,
+                  const DebugMode* debug) {
     const int64_t nps = report.timeMs != 0 ? report.nodes / report.timeMs * 1000 : 0;
     char score[64];
     formatScore(report.score, score, sizeof score);
+    std::string wdl;
+    if (wdlMaterial != NO_WDL) wdl = " wdl " + wdlText(winDrawLoss(report.score, wdlMaterial));
     const char* bound = report.bound == ScoreBound::Upper   ? " upperbound"
                         : report.bound == ScoreBound::Lower ? " lowerbound"
                                                             : "";
@@ -28,8 +32,8 @@ void sendInfoLine(const IterationReport& report, CastlingText castling, const De
     if (report.tablebasesLoaded)
         std::snprintf(hits, sizeof hits, " tbhits %lld",
                       static_cast<long long>(report.tablebaseHits));
-    sendToGui(debug, "info depth %d seldepth %d%s score %s%s time %u nodes %lld nps %lld%s%s",
-              report.depth, report.selDepth, number, score, bound, report.timeMs,
+    sendToGui(debug, "info depth %d seldepth %d%s score %s%s%s time %u nodes %lld nps %lld%s%s",
+              report.depth, report.selDepth, number, score, wdl.c_str(), bound, report.timeMs,
               static_cast<long long>(report.nodes), static_cast<long long>(nps), hits,
               line.c_str());
 }
@@ -55,7 +59,7 @@ void sendBestMove(const SearchAnswer& answer, CastlingText castling, const Debug
 }
 
 void UciReports::iteration(const IterationReport& report) {
-    sendInfoLine(report, castlingText, debug);
+    sendInfoLine(report, castlingText, wdlMaterial, debug);
 }
 
 void UciReports::currentMove(const CurrentMoveReport& report) {

@@ -121,8 +121,20 @@ inline MoveLoop tryAt(Search& s, SearchFrame& frame, Move move, MoveStage stage)
     return tryMoveInline(s, frame);
 }
 
+// Starts loading the table slot of the child of the list entry after index, at a node whose
+// children probe the table: the entries are mostly tried in list order, so the load then runs
+// while the subtree of the entry at index is searched instead of when the child is entered.
+inline void prefetchNextChild(const Search& s, const SearchFrame& frame, int index) {
+    const MoveList& list = frame.moveList;
+    uint32_t key;
+    if (frame.depth > 1 && index + 1 < list.count &&
+        indexKeyAfterMove(s.pos, list.moves[index + 1], key))
+        s.table.prefetch(key);
+}
+
 // Tries a list entry and marks it tried.
 inline MoveLoop tryEntry(Search& s, SearchFrame& frame, int index, MoveStage stage) {
+    prefetchNextChild(s, frame, index);
     const MoveLoop result = tryAt(s, frame, frame.moveList.moves[index], stage);
     frame.moveList.moves[index] = NO_MOVE;
     return result;
@@ -164,6 +176,11 @@ MoveLoop searchMoves(Search& s, SearchFrame& frame) {
 
     if (pos.pieceTotal >= NULL_MOVE_MIN_PIECES && frame.depth >= NULL_MOVE_MIN_DEPTH &&
         frame.beta <= MATE_SCORE) {
+        // The table's move is most often tried next, after the null move's subtree: its child's
+        // slot loads meanwhile. Only read here; the move tried is read again below.
+        uint32_t key;
+        if (frame.depth > 1 && indexKeyAfterMove(pos, s.table.bestMove(pos.keys), key))
+            s.table.prefetch(key);
         pos.stackTop->move = NULL_MOVE;
         frame.stage = MoveStage::Null;
         if (tryNullMove(s, frame) == MoveLoop::Cutoff) return MoveLoop::Cutoff;

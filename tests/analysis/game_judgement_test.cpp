@@ -8,6 +8,7 @@
 
 #include "board/hash_keys.h"
 #include "board/move_text.h"
+#include "board/position_setup.h"
 
 namespace {
 
@@ -117,6 +118,61 @@ TEST(GameJudgement, TheEnginesOwnMoveIsNeverMarked) {
         judgeGame(judged.game, judged.positions, {centipawns(0, e4), centipawns(900)});
     EXPECT_EQ(judgement.marks[0], MoveMark::None);
     EXPECT_EQ(judgement.players[WHITE].averageLoss(), 0);
+}
+
+// The commands of a move as its comment begins: "[%eval -0.30] [%wdl 1 2 3]".
+std::string commandText(const MoveAnnotation& annotation) {
+    std::string text;
+    for (const CommentCommand& command : annotation.commands)
+        text += (text.empty() ? "[%" : " [%") + command.name + " " + command.value + "]";
+    return text;
+}
+
+// With the chances asked for, each move gets them right after its evaluation, White's view, at
+// the material of the position the move reached; without, the annotations are as before.
+TEST(GameJudgement, WdlFollowsTheEvaluationFromWhitesView) {
+    const JudgedGame judged = gameOf("1. f3 e5 2. g4 Qh4# 0-1");
+    PositionVerdict mated{};
+    mated.terminal = true;
+    mated.score = ShownScore{true, 0};
+    const std::vector<PositionVerdict> verdicts = {centipawns(20), centipawns(30), centipawns(-40),
+                                                   mateIn(1), mated};
+    const GameJudgement plain = judgeGame(judged.game, judged.positions, verdicts);
+    const GameJudgement judgement = judgeGame(judged.game, judged.positions, verdicts, true);
+    // after 1. f3 Black's 30 is White's -30
+    const WinDrawLoss black = winDrawLoss({false, 30}, 78);
+    EXPECT_EQ(commandText(judgement.annotations[0]),
+              "[%eval -0.30] [%wdl " + wdlText(reversed(black)) + "]");
+    EXPECT_EQ(commandText(judgement.annotations[1]),
+              "[%eval -0.40] [%wdl " + wdlText(winDrawLoss({false, -40}, 78)) + "]");
+    EXPECT_EQ(commandText(judgement.annotations[2]), "[%eval #-1] [%wdl 0 0 1000]");
+    EXPECT_EQ(commandText(judgement.annotations[3]), "[%wdl 0 0 1000]");
+    for (size_t i = 0; i < plain.annotations.size(); ++i) {
+        EXPECT_EQ(commandText(plain.annotations[i]).find("%wdl"), std::string::npos);
+        EXPECT_EQ(plain.annotations[i].nag, judgement.annotations[i].nag);
+        EXPECT_EQ(plain.annotations[i].variation, judgement.annotations[i].variation);
+    }
+}
+
+TEST(GameJudgement, WdlValueTakesTheMaterialAndTheEndsOfTheGame) {
+    initBoardTables();
+    auto at = [](const char* fen) {
+        Position pos;
+        EXPECT_TRUE(setUpPosition(pos, fen)) << fen;
+        return pos;
+    };
+    // a rook ending with Black to move, Black a pawn up in its own view
+    const Position rooks = at("fen 8/5k2/8/3R4/8/2K5/5r2/8 b - - 0 1");
+    EXPECT_EQ(wdlValue(centipawns(100), rooks), wdlText(reversed(winDrawLoss({false, 100}, 10))));
+    EXPECT_NE(wdlValue(centipawns(100), rooks), wdlText(reversed(winDrawLoss({false, 100}, 78))));
+    PositionVerdict stalemate{};
+    stalemate.terminal = true;
+    EXPECT_EQ(wdlValue(stalemate, at("fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1")), "0 1000 0");
+    PositionVerdict mated{};
+    mated.terminal = true;
+    mated.score = ShownScore{true, 0};
+    EXPECT_EQ(wdlValue(mated, at("fen R6k/8/6K1/8/8/8/8/8 b - - 0 1")), "1000 0 0");
+    EXPECT_EQ(wdlValue(mateIn(-3), at("fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1")), "0 0 1000");
 }
 
 TEST(GameJudgement, EvaluationsAreWhitesViewInPawns) {

@@ -14,7 +14,7 @@ auto fieldsOf(const OptionValues& values) {
         values.hashMegabytes, values.ponder, values.moveOverheadMs, values.threads,
         values.clearHash, values.multiPv, values.ownBook, values.bookFile, values.bookFileSet,
         values.syzygyPath, values.syzygyProbeDepth, values.syzygy50MoveRule,
-        values.syzygyProbeLimit, values.limitStrength, values.elo, values.chess960);
+        values.syzygyProbeLimit, values.limitStrength, values.elo, values.chess960, values.showWdl);
 }
 
 TEST(SendOptionLines, ListsTheOptionsInOrder) {
@@ -41,7 +41,9 @@ TEST(SendOptionLines, ListsTheOptionsInOrder) {
                   "option name UCI_LimitStrength type check default false\n"
                   "option name UCI_Elo type spin default " +
                   std::to_string(DEFAULT_ELO) + " min " + std::to_string(MIN_ELO) + " max " +
-                  std::to_string(MAX_ELO) + "\n");
+                  std::to_string(MAX_ELO) +
+                  "\n"
+                  "option name UCI_ShowWDL type check default false\n");
 }
 
 struct SetOptionCase {
@@ -181,6 +183,9 @@ const SetOptionCase setOptionCases[] = {
     {{.hashMegabytes = 8}, "name uci_chess960 value true", {.hashMegabytes = 8}},
     {{.hashMegabytes = 8}, "name UCI_Chess960 value truely", {.hashMegabytes = 8}},
     {{.hashMegabytes = 8}, "name Chess960 value true", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8}, "name UCI_ShowWDL value true", {.hashMegabytes = 8, .showWdl = 1}},
+    {{.hashMegabytes = 8, .showWdl = 1}, "name UCI_ShowWDL value false", {.hashMegabytes = 8}},
+    {{.hashMegabytes = 8}, "name UCI_ShowWdl value true", {.hashMegabytes = 8}},
 };
 
 // The tablebase options exist only in a build with the probing library.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/win_draw_loss.h"
 #include "board/hash_keys.h"
 #include "board/move_text.h"
 #include "board/position_setup.h"
@@ -102,6 +103,42 @@ TEST(SendInfoLine, ShowsTheBoundScoreAndLine) {
     for (const auto& c : cases) EXPECT_EQ(sent([&] { sendInfoLine(c.report); }), c.line);
 }
 
+// With a material count the score is followed by the model's chances, before the bound as
+// Stockfish has it; the rest of the line is as without.
+TEST(SendInfoLine, ShowsTheChancesAfterTheScore) {
+    const std::vector<Move> opening = lineOf("startpos", {"e2e4", "e7e5", "g1f3"});
+    const std::string even = wdlText(winDrawLoss({false, 23}, 78));
+    const std::string ending = wdlText(winDrawLoss({false, -40}, 12));
+    const struct {
+        IterationReport report;
+        int material;
+        std::string line;
+    } cases[] = {
+        {reportOf(7, 12, {false, 23}, ScoreBound::Exact, 250000, 1500, opening), 78,
+         "info depth 7 seldepth 12 score cp 23 wdl " + even +
+             " time 1500 nodes 250000 nps 166000 pv e2e4 e7e5 g1f3\n"},
+        {reportOf(3, 5, {false, -40}, ScoreBound::Lower, 4000, 2, {opening[0]}), 12,
+         "info depth 3 seldepth 5 score cp -40 wdl " + ending +
+             " lowerbound time 2 nodes 4000 nps 2000000 pv e2e4\n"},
+        {numbered(reportOf(5, 9, {true, 3}, ScoreBound::Upper, 12345, 0, opening), 2), 40,
+         "info depth 5 seldepth 9 multipv 2 score mate 3 wdl 1000 0 0 upperbound time 0 nodes "
+         "12345 nps 0 pv e2e4 e7e5 g1f3\n"},
+        {reportOf(4, 4, {true, -2}, ScoreBound::Exact, 600, 3, {}), 0,
+         "info depth 4 seldepth 4 score mate -2 wdl 0 0 1000 time 3 nodes 600 nps 200000\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sent([&] { sendInfoLine(c.report, CastlingText::KingToSquare, c.material); }),
+                  c.line);
+        // NO_WDL is the line without the option, byte for byte
+        std::string without = c.line;
+        const size_t wdl = without.find(" wdl ");
+        without.erase(wdl, without.find_first_not_of("0123456789 ", wdl + 5) - 1 - wdl);
+        EXPECT_EQ(sent([&] { sendInfoLine(c.report, CastlingText::KingToSquare, NO_WDL); }),
+                  without);
+    }
+    EXPECT_NE(even, ending);
+}
+
 TEST(SendInfoLine, ShowsTheLongestLineWhole) {
     // Knights to and fro: 63 moves, as many as a report holds.
     std::vector<const char*> texts;
@@ -147,6 +184,10 @@ TEST(UciReports, SendsEachReportAsItsLine) {
     const IterationReport report = reportOf(2, 3, {false, 12}, ScoreBound::Exact, 50, 10, line);
     EXPECT_EQ(sent([&] { sink.iteration(report); }),
               "info depth 2 seldepth 3 score cp 12 time 10 nodes 50 nps 5000 pv d2d4 d7d5\n");
+    reports.wdlMaterial = 78;
+    EXPECT_EQ(sent([&] { sink.iteration(report); }),
+              "info depth 2 seldepth 3 score cp 12 wdl " + wdlText(winDrawLoss({false, 12}, 78)) +
+                  " time 10 nodes 50 nps 5000 pv d2d4 d7d5\n");
 }
 
 } // namespace

@@ -268,6 +268,61 @@ TEST(Analyse, GraphsAreWrittenPerGame) {
     std::filesystem::remove_all(directory);
 }
 
+// --wdl: the model's chances for White right after each evaluation; the moves, marks and
+// evaluations are those of the run without it, which has none.
+TEST(Analyse, WdlFollowsEachEvaluationWhenAsked) {
+    initBoardTables();
+    const Outcome plain = analyse({"--depth", "4", GAMES});
+    const Outcome run = analyse({"--depth", "4", "--wdl", GAMES});
+    EXPECT_EQ(run.exitCode, 3) << run.error;
+    EXPECT_EQ(plain.out.find("%wdl"), std::string::npos);
+    const std::vector<PgnGame> with = readPgnText(run.out);
+    const std::vector<PgnGame> without = readPgnText(plain.out);
+    ASSERT_EQ(with.size(), without.size());
+    const std::regex pair("\\[%eval #?(-?)[0-9.]+\\] \\[%wdl (\\d+) (\\d+) (\\d+)\\]");
+    int moves = 0;
+    for (size_t g = 0; g < with.size(); ++g) {
+        if (!with[g].fault.empty()) continue;
+        ASSERT_EQ(with[g].moves, without[g].moves);
+        for (size_t ply = 0; ply < with[g].moves.size(); ++ply) {
+            // a comment's line breaks are layout
+            const std::regex blanks("\\s+");
+            const std::string text = std::regex_replace(afterMove(with[g], ply), blanks, " ");
+            const std::string before = std::regex_replace(afterMove(without[g], ply), blanks, " ");
+            std::smatch match;
+            if (before.find("[%eval ") == std::string::npos) {
+                // the mating move: no evaluation, the mated side has lost
+                EXPECT_NE(text.find("[%wdl "), std::string::npos) << text;
+                continue;
+            }
+            ++moves;
+            ASSERT_TRUE(std::regex_search(text, match, pair)) << text;
+            const int win = std::stoi(match[2]);
+            const int loss = std::stoi(match[4]);
+            EXPECT_EQ(win + std::stoi(match[3]) + loss, 1000) << text;
+            // White's view, as the evaluation
+            if (match[1] == "-") {
+                EXPECT_LE(win, loss) << text;
+            }
+            // the rest of the text is the same
+            EXPECT_EQ(std::regex_replace(text, std::regex(" \\[%wdl \\d+ \\d+ \\d+\\]"), ""),
+                      before);
+        }
+    }
+    EXPECT_GT(moves, 10);
+    // Fool's mate: White is mated, whatever the model says of a score
+    EXPECT_NE(afterMove(with[0], 2).find("{ [%eval #-1] [%wdl 0 0 1000] }"), std::string::npos)
+        << afterMove(with[0], 2);
+    EXPECT_NE(afterMove(with[0], 3).find("{ [%wdl 0 0 1000] }"), std::string::npos)
+        << afterMove(with[0], 3);
+
+    // analysed again, with or without --wdl, the chances are replaced, not added
+    const Outcome twice = analyse({"--depth", "4", "--wdl", "-"}, &run.out);
+    EXPECT_EQ(twice.out, run.out);
+    const Outcome plainAgain = analyse({"--depth", "4", "-"}, &run.out);
+    EXPECT_EQ(plainAgain.out, plain.out);
+}
+
 TEST(Analyse, BadArgumentsAndAMissingFileAreRefusedClearly) {
     struct Case {
         std::vector<std::string> arguments;
@@ -283,6 +338,7 @@ TEST(Analyse, BadArgumentsAndAMissingFileAreRefusedClearly) {
         {{"--shard", "3/2", GAMES}, "--shard takes K/N", 2},
         {{"--shard", "1", GAMES}, "--shard takes K/N", 2},
         {{"--depth"}, "--depth needs a value", 2},
+        {{"--wdl=yes", GAMES}, "--wdl takes no value", 2},
         {{"--colour", "red", GAMES}, "unknown option --colour", 2},
         {{}, "no input", 2},
         {{GAMES, GAMES}, "more than one input", 2},

@@ -69,14 +69,15 @@ class LimitStrength : public testing::Test {
     }
 };
 
-TEST(LimitStrengthOptions, AreTheLastOptions) {
+// As in Stockfish, only UCI_ShowWDL follows them.
+TEST(LimitStrengthOptions, AreTheLastOptionsButOne) {
     EngineProcess engine;
     engine.send("uci");
     std::vector<std::string> seen;
     ASSERT_TRUE(engine.waitFor("uciok", REPLY_MS, &seen));
-    ASSERT_GE(seen.size(), 4u);
-    EXPECT_EQ(seen[seen.size() - 3], "option name UCI_LimitStrength type check default false");
-    EXPECT_EQ(seen[seen.size() - 2],
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_EQ(seen[seen.size() - 4], "option name UCI_LimitStrength type check default false");
+    EXPECT_EQ(seen[seen.size() - 3],
               "option name UCI_Elo type spin default " + std::to_string(DEFAULT_ELO) + " min " +
                   std::to_string(MIN_ELO) + " max " + std::to_string(MAX_ELO));
 }

@@ -31,6 +31,7 @@ const std::vector<std::string> uciAnswerWithoutTables = {
     "option name UCI_Chess960 type check default false",
     "option name UCI_LimitStrength type check default false",
     "option name UCI_Elo type spin default 1500 min 1000 max 1950",
+    "option name UCI_ShowWDL type check default false",
     "uciok",
 };
 

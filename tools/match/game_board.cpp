@@ -165,3 +165,12 @@ bool GameBoard::play(const std::string& moveText) {
     san_.push_back(san);
     return true;
 }
+
+int GameBoard::material() const {
+    static constexpr int Weight[] = {0, 0, 9, 5, 3, 3, 1}; // by PieceCode
+    int total = 0;
+    for (Colour colour : {WHITE, BLACK})
+        for (PieceCode piece = QUEEN; piece <= PAWN; ++piece)
+            total += Weight[piece] * pos_.pieceCount[colour][piece];
+    return total;
+}

@@ -33,6 +33,9 @@ class GameBoard {
     // Whether the side to move is in check.
     bool inCheck() const { return inCheck_; }
     const std::vector<std::string>& sanMoves() const { return san_; }
+    // Both sides' pieces counted 1, 3, 3, 5, 9 from pawn to queen, kings none: 78 in the
+    // start position.
+    int material() const;
 
     // How many moves of the line (UCI coordinates), from its start, are legal one after another
     // in the current position.

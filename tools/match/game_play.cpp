@@ -130,10 +130,12 @@ GameRecord playGame(UciEngine* const (&engines)[2], const Opening& opening, int 
         }
         clock[side] = std::max<int64_t>(clock[side] - used, 0) + limits.timeControl.increment;
         checkReportedLines(board, reply, k, record);
+        const PlyScore scored{reply.score, board.material()};
         if (!board.play(reply.move)) {
             lose(k, Termination::IllegalMove, reply.move.empty() ? "(no move)" : reply.move);
             break;
         }
+        record.scores.push_back(scored);
     }
     record.san = board.sanMoves();
     if (!limits.logsPath.empty())

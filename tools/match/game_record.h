@@ -35,6 +35,12 @@ struct ClockUse {
     int worstSharePly = 0;
 };
 
+// What the engine to move said of one position of the game.
+struct PlyScore {
+    std::string score; // "cp 35" or "mate -3", the side to move's view; "" when none came
+    int material = 0;  // both sides' pieces at 1, 3, 3, 5, 9 for pawn to queen, kings none
+};
+
 struct GameRecord {
     int index = 0;        // game number from 0
     int openingIndex = 0; // line of the opening book
@@ -51,4 +57,5 @@ struct GameRecord {
     int illegalPonders[2] = {0, 0};
     std::vector<std::string> lineWarnings; // one text per illegal line or ponder move
     std::vector<std::string> san;
+    std::vector<PlyScore> scores; // one per move in san
 };

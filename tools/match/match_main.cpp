@@ -31,6 +31,7 @@
 #include "match_pgn.h"
 #include "match_summary.h"
 #include "openings.h"
+#include "position_table.h"
 #include "worker_pool.h"
 
 static std::string today() {
@@ -116,6 +117,17 @@ int main(int argc, char** argv) {
         // The engines started later have no business with the file.
         fcntl(fileno(pgn), F_SETFD, FD_CLOEXEC);
     }
+    std::FILE* positions = nullptr;
+    if (!options.positionsPath.empty()) {
+        positions = std::fopen(options.positionsPath.c_str(), "w");
+        if (positions == nullptr) {
+            std::fprintf(stderr, "morvek-match: cannot write %s\n", options.positionsPath.c_str());
+            if (pgn != nullptr) std::fclose(pgn);
+            return 2;
+        }
+        fcntl(fileno(positions), F_SETFD, FD_CLOEXEC);
+        std::fputs(PositionTableHeader, positions);
+    }
     PgnContext context{{names[0], names[1]}, options.timeControl.text, today()};
 
     std::printf("engine1: %s\nengine2: %s\n", describe(plan.engines[0]).c_str(),
@@ -143,9 +155,16 @@ int main(int argc, char** argv) {
             std::fputs(text.c_str(), pgn);
             std::fflush(pgn);
         }
+        if (positions != nullptr) {
+            const Opening& opening = plan.openings[static_cast<size_t>(record.openingIndex)];
+            const bool blackFirst = opening.fen.find(" b ") != std::string::npos;
+            std::fputs(positionRows(record, blackFirst).c_str(), positions);
+            std::fflush(positions);
+        }
     };
     bool ok = playMatch(plan, onRecord, error);
     if (pgn != nullptr) std::fclose(pgn);
+    if (positions != nullptr) std::fclose(positions);
     tally.print(stdout);
     if (!ok) {
         std::fprintf(stderr, "morvek-match: %s\n", error.c_str());

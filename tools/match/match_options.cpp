@@ -20,6 +20,9 @@ const char* const UsageText =
     "  --seed N                      seed of the random Chess960 positions (default 1)\n"
     "  --concurrency K               games played at once (default 1)\n"
     "  --pgn FILE                    write the games as PGN\n"
+    "  --positions FILE              write every position of the games as a line of a\n"
+    "                                table: the mover's last reported score, the material\n"
+    "                                and the result (for fitting a win/draw/loss model)\n"
     "  --logs DIR                    start each game's engines afresh in DIR/game-N-engineK\n"
     "                                with \"debug on\" (Morvek keeps its LogBook.txt there);\n"
     "                                the directory stays only when that engine's play had a\n"
@@ -93,6 +96,8 @@ bool parseOptions(int argc, char** argv, MatchOptions& options, std::string& err
             options.openingsPath = value;
         else if (name == "--pgn")
             options.pgnPath = value;
+        else if (name == "--positions")
+            options.positionsPath = value;
         else if (name == "--logs")
             options.logsPath = value;
         else if (name == "--chess960")

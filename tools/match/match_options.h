@@ -11,8 +11,9 @@ struct MatchOptions {
     int games = 10;
     int concurrency = 1;
     TimeControl timeControl;
-    std::string openingsPath; // empty: every game from the start position
-    std::string pgnPath;      // empty: no PGN
+    std::string openingsPath;  // empty: every game from the start position
+    std::string pgnPath;       // empty: no PGN
+    std::string positionsPath; // empty: no table of positions with their scores
     // Each game's engines started afresh in DIR/game-N-engineK with "debug on", the
     // directory kept only when that engine's play had a fault; empty: none of this.
     std::string logsPath;

@@ -49,8 +49,30 @@ static std::vector<std::string> lineMoves(const std::string& line) {
     return moves;
 }
 
+// "cp 35" or "mate -3" from an info line with an exact score of the first line of play; ""
+// for a bound, a later MultiPV line or no score.
+static std::string exactScore(const std::string& line) {
+    std::istringstream words(line);
+    std::string word, score;
+    while (words >> word) {
+        if (word == "pv") break;
+        if (word == "multipv") {
+            words >> word;
+            if (word != "1") return "";
+        } else if (word == "lowerbound" || word == "upperbound") {
+            return "";
+        } else if (word == "score") {
+            std::string kind, value;
+            words >> kind >> value;
+            if (kind == "cp" || kind == "mate") score = kind + " " + value;
+        }
+    }
+    return score;
+}
+
 EngineReply UciEngine::awaitWord(const std::string& word, ProcessClock::time_point deadline,
-                                 std::string& line, std::vector<std::vector<std::string>>* lines) {
+                                 std::string& line, std::vector<std::vector<std::string>>* lines,
+                                 std::string* score) {
     std::vector<std::vector<std::string>> found;
     for (;;) {
         ReadResult status = process_.readLine(line, deadline);
@@ -59,6 +81,10 @@ EngineReply UciEngine::awaitWord(const std::string& word, ProcessClock::time_poi
         if (lines != nullptr && first == "info") {
             std::vector<std::string> moves = lineMoves(line);
             if (!moves.empty()) found.push_back(std::move(moves));
+            if (score != nullptr) {
+                std::string exact = exactScore(line);
+                if (!exact.empty()) *score = std::move(exact);
+            }
         }
         if (first != word) continue;
         EngineReply reply;
@@ -120,9 +146,11 @@ EngineReply UciEngine::prepareGame(int timeoutMs, const std::string& logDirector
 EngineReply UciEngine::awaitBestMove(ProcessClock::time_point deadline) {
     std::string line;
     std::vector<std::vector<std::string>> lines;
-    EngineReply reply = awaitWord("bestmove", deadline, line, &lines);
+    std::string score;
+    EngineReply reply = awaitWord("bestmove", deadline, line, &lines, &score);
     if (reply.status != ReadResult::Line) return reply;
     reply.lines = std::move(lines);
+    reply.score = std::move(score);
     std::istringstream words(line);
     std::string word;
     words >> word >> reply.move;

@@ -22,6 +22,10 @@ struct EngineReply {
     std::string ponder; // the ponder move's text, "" when none was given
     // The moves of every "info ... pv" line the engine sent while it thought, for awaitBestMove.
     std::vector<std::vector<std::string>> lines;
+    // The score of the last exact "info ... score" line of the first line of play ("cp 35",
+    // "mate -3"), for awaitBestMove; "" when none came. Bounds are left out: they are not what
+    // the search settled on.
+    std::string score;
     ProcessClock::time_point arrived{}; // when the answer was read
 };
 
@@ -53,8 +57,8 @@ class UciEngine {
     // Reads until a line whose first word is word; fails (and ends the process) like
     // awaitBestMove. The line found is left in line.
     EngineReply awaitWord(const std::string& word, ProcessClock::time_point deadline,
-                          std::string& line,
-                          std::vector<std::vector<std::string>>* lines = nullptr);
+                          std::string& line, std::vector<std::vector<std::string>>* lines = nullptr,
+                          std::string* score = nullptr);
 
     EngineSpec spec_;
     ChildProcess process_;
