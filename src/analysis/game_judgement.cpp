@@ -1,18 +1,20 @@
 #include "analysis/game_judgement.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "board/san.h"
 
 namespace {
 
-constexpr double LOGISTIC_SLOPE = 0.00368208;
-
-// The side to move's chance in percent.
+// The side to move's chance in percent, for the graph: a mate for it 100, against it 0.
 double chanceOf(const PositionVerdict& verdict) {
     if (verdict.score.mate) return verdict.score.value > 0 ? 100.0 : 0.0;
-    return winningChance(verdict.score.value);
+    return 50.0 + 50.0 * winningChances(verdict.score.value);
+}
+
+ShownScore otherSidesView(ShownScore score) {
+    score.value = -score.value;
+    return score;
 }
 
 // The side to move's score in centipawns, clipped; a mate as the clip.
@@ -24,21 +26,10 @@ int clippedCentipawns(const PositionVerdict& verdict) {
                                     : (cp < -CENTIPAWN_LOSS_CLIP ? -CENTIPAWN_LOSS_CLIP : cp);
 }
 
-MoveMark markOf(double loss) {
-    if (loss >= BLUNDER_POINTS) return MoveMark::Blunder;
-    if (loss >= MISTAKE_POINTS) return MoveMark::Mistake;
-    if (loss >= INACCURACY_POINTS) return MoveMark::Inaccuracy;
-    return MoveMark::None;
-}
-
 // ?! is $6, ? is $2, ?? is $4.
 constexpr int MarkNags[4] = {0, 6, 2, 4};
 
 } // namespace
-
-double winningChance(int centipawns) {
-    return 100.0 / (1.0 + std::exp(-LOGISTIC_SLOPE * centipawns));
-}
 
 int PlayerFigures::averageLoss() const {
     if (moves == 0) return 0;
@@ -76,6 +67,13 @@ GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positi
         judgement.whiteChances.push_back(positions[i].sideToMove == WHITE ? chance
                                                                           : 100.0 - chance);
     }
+    // White's win percents for the accuracy: the start, then after each move but a mating one
+    std::vector<double> whiteWinPercents;
+    const auto whiteWinPercent = [&](size_t i) {
+        const double own = winPercent(verdicts[i].score);
+        return positions[i].sideToMove == WHITE ? own : 100.0 - own;
+    };
+    whiteWinPercents.push_back(whiteWinPercent(0));
     int fullmove = game.startFullmove;
     for (size_t i = 0; i < moveCount; ++i) {
         const Position& before = positions[i];
@@ -83,10 +81,12 @@ GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positi
         const PositionVerdict& was = verdicts[i];
         const PositionVerdict& now = verdicts[i + 1];
         const bool best = was.lineLength > 0 && was.line[0] == game.moves[i];
+        const bool mates = now.terminal && now.score.mate;
         // the verdict after the move is the other side's view
-        const double loss = best ? 0.0 : chanceOf(was) - (100.0 - chanceOf(now));
+        const MoveMark mark =
+            best || mates ? MoveMark::None : markOf(was.score, otherSidesView(now.score));
+        if (!mates) whiteWinPercents.push_back(whiteWinPercent(i + 1));
         const int centipawnLoss = best ? 0 : clippedCentipawns(was) + clippedCentipawns(now);
-        const MoveMark mark = markOf(loss);
 
         PlayerFigures& player = judgement.players[mover];
         ++player.moves;
@@ -105,12 +105,19 @@ GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positi
         judgement.marks.push_back(mark);
         if (mover == BLACK) ++fullmove;
     }
+    if (moveCount > 0) judgement.accuracy = gameAccuracy(whiteWinPercents, positions[0].sideToMove);
     return judgement;
 }
 
 std::vector<PgnTag> figureTags(const GameJudgement& judgement) {
     std::vector<PgnTag> tags;
     const char* const sides[2] = {"White", "Black"};
+    for (Colour c = WHITE; c <= BLACK; ++c) {
+        if (!judgement.accuracy.known[c]) continue;
+        char accuracy[16];
+        std::snprintf(accuracy, sizeof accuracy, "%.1f", judgement.accuracy.accuracy[c]);
+        tags.push_back({std::string(sides[c]) + "Accuracy", accuracy});
+    }
     for (Colour c = WHITE; c <= BLACK; ++c) {
         const PlayerFigures& player = judgement.players[c];
         const std::string side = sides[c];

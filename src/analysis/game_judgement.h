@@ -1,32 +1,24 @@
 // What the verdicts on a game's positions say of its moves: evaluations, the marks of the
-// moves that threw winning chances away, and each player's average centipawn loss.
+// moves that threw winning chances away (move_marks.h), each player's accuracy
+// (game_accuracy.h) and average centipawn loss.
 //
-// The model: a side's winning chance at a score of cp centipawns (its own view) is
-// 100 / (1 + exp(-0.00368208 * cp)) percent, the logistic curve the big sites use; a mate for
-// the side counts 100, against it 0. A move's loss is its mover's chance before it (the
-// verdict on the position it was played in) less the chance after it (the verdict on the
-// position it reached). A loss of at least 10 points is an inaccuracy (?!), 20 a mistake (?),
-// 30 a blunder (??); the engine's own best move is never marked. The centipawn loss takes both
-// scores clipped to +-1000 centipawns, mates as 1000.
+// The engine's own best move is never marked, as on lichess, whose analysis gives no mark to
+// the move its engine chose. A mating move is neither marked nor counted in the accuracy (the
+// mated position has no score). The centipawn loss takes both scores clipped to +-1000
+// centipawns, mates as 1000.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "analysis/game_accuracy.h"
+#include "analysis/move_marks.h"
 #include "analysis/position_analyser.h"
 #include "analysis/win_draw_loss.h"
 #include "pgn/pgn_reader.h"
 #include "pgn/pgn_writer.h"
 
-enum class MoveMark { None, Inaccuracy, Mistake, Blunder };
-
-constexpr double INACCURACY_POINTS = 10;
-constexpr double MISTAKE_POINTS = 20;
-constexpr double BLUNDER_POINTS = 30;
 constexpr int CENTIPAWN_LOSS_CLIP = 1000;
-
-// The winning chance in percent of a side whose score is cp centipawns.
-double winningChance(int centipawns);
 
 struct PlayerFigures {
     int moves = 0; // judged moves
@@ -41,10 +33,12 @@ struct GameJudgement {
     std::vector<MoveMark> marks;             // one per main-line move
     std::vector<double> whiteChances;        // one per position, the start first
     PlayerFigures players[2];                // by colour
+    GameAccuracy accuracy;
 };
 
 // positions[i] is the game's position after i main-line moves, verdicts[i] the verdict on it;
-// both hold one more entry than the game has moves.
+// both hold one more entry than the game has moves. The engine's centipawns are taken as they
+// are: on the curve's scale they measure like Stockfish's (docs/analyse.md, "The engine's scale").
 // With withWdl each move's commands also get the wdlValue of the position it reached, after
 // its eval.
 GameJudgement judgeGame(const PgnGame& game, const std::vector<Position>& positions,
@@ -59,6 +53,6 @@ std::string evalText(const PositionVerdict& verdict, Colour sideToMove);
 // drawn (0 1000 0), whatever the model says of its score.
 std::string wdlValue(const PositionVerdict& verdict, const Position& pos);
 
-// The tags of the figures: WhiteACPL, WhiteInaccuracies, WhiteMistakes, WhiteBlunders and
-// Black's.
+// The tags of the figures: WhiteAccuracy (one decimal; none without judged moves), WhiteACPL,
+// WhiteInaccuracies, WhiteMistakes, WhiteBlunders and Black's.
 std::vector<PgnTag> figureTags(const GameJudgement& judgement);

@@ -8,18 +8,23 @@ PositionAnalyser::PositionAnalyser(int hashMegabytes) {
     tableRefusal_ = table_.resize(hashMegabytes);
 }
 
-PositionVerdict PositionAnalyser::analyse(const Position& pos, const SearchLimits& limits) {
-    PositionVerdict verdict{};
+bool terminalVerdict(const Position& pos, PositionVerdict& verdict) {
     Position root = pos;
     MoveList legal;
     generateLegalMoves(root, legal);
-    if (legal.count == 0) {
-        verdict.terminal = true;
-        const bool inCheck =
-            isSquareAttacked(root, root.otherSide(), kingSquare(root, root.sideToMove)) != 0;
-        verdict.score = ShownScore{inCheck, 0};
-        return verdict;
-    }
+    if (legal.count != 0) return false;
+    verdict = PositionVerdict{};
+    verdict.terminal = true;
+    const bool inCheck =
+        isSquareAttacked(root, root.otherSide(), kingSquare(root, root.sideToMove)) != 0;
+    verdict.score = ShownScore{inCheck, 0};
+    return true;
+}
+
+PositionVerdict PositionAnalyser::analyse(const Position& pos, const SearchLimits& limits) {
+    PositionVerdict verdict{};
+    if (terminalVerdict(pos, verdict)) return verdict;
+    Position root = pos;
     table_.clear();
     // A new search object too: nothing of the previous position's search carries over.
     auto search = std::make_unique<Search>(shared_);

@@ -23,6 +23,10 @@ struct PositionVerdict {
     Move line[VERDICT_LINE_MOVES]; // the best line, its first move the best
 };
 
+// The verdict on a position without legal moves (mated or stalemate): true and the verdict
+// then, false for a position with a move.
+bool terminalVerdict(const Position& pos, PositionVerdict& verdict);
+
 class PositionAnalyser {
   public:
     explicit PositionAnalyser(int hashMegabytes);

@@ -13,6 +13,7 @@
 #include "analysis/analysis_queue.h"
 #include "analysis/evaluation_graph.h"
 #include "analysis/game_judgement.h"
+#include "analysis/given_evals.h"
 #include "analysis/opening_names.h"
 #include "board/move_text.h"
 #include "frontend/analyse_options.h"
@@ -187,7 +188,8 @@ bool AnalyseRun::queueNextGame() {
         ++gamesRead_;
         if (!before) break;
     }
-    if (work->game.fault.empty() && !work->game.moves.empty()) {
+    // with --judge-evals nothing is searched: the game is judged as it is written
+    if (work->game.fault.empty() && !work->game.moves.empty() && !options_.judgeEvals) {
         work->positions = mainLinePositions(work->game);
         work->verdicts.resize(work->positions.size());
     }
@@ -211,6 +213,11 @@ void AnalyseRun::writeGraph(const PgnGame& game, const GameJudgement& judgement)
 
 void AnalyseRun::write(GameInWork& work) {
     const PgnGame& game = work.game;
+    if (options_.judgeEvals && game.fault.empty() && !game.moves.empty()) {
+        work.positions = mainLinePositions(game);
+        const std::string missing = givenVerdicts(game, work.positions, work.verdicts);
+        if (!missing.empty()) work.game.fault = missing; // written out unchanged, as unread
+    }
     std::string text;
     if (!game.fault.empty()) {
         progress_.clear();
@@ -247,7 +254,8 @@ int AnalyseRun::run() {
         });
     JobStart start{queue_, options_, limits};
     int jobs = 0;
-    for (; jobs < options_.jobs; ++jobs) {
+    // judging given evals needs no job
+    for (; jobs < options_.jobs && !options_.judgeEvals; ++jobs) {
         queue_.jobStarting();
         if (!startWorkerThread(jobMain, &start, JOB_STACK_BYTES)) {
             queue_.jobEnded();
@@ -257,7 +265,7 @@ int AnalyseRun::run() {
     // Where no thread can be started (a build without threads), this thread searches the
     // positions itself between reading and writing the games.
     std::unique_ptr<PositionAnalyser> ownAnalyser;
-    if (jobs == 0) {
+    if (jobs == 0 && !options_.judgeEvals) {
         ownAnalyser = std::make_unique<PositionAnalyser>(options_.hashMegabytes);
         const std::string& refusal = ownAnalyser->tableRefusal();
         if (!refusal.empty()) sendModeLine("%s", refusal.c_str());

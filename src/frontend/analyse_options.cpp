@@ -21,7 +21,8 @@ const char ANALYSE_USAGE[] =
     "  --eco FILE     name openings from FILE (default: pgn-extract's eco.pgn if installed)\n"
     "  --no-eco       name no openings\n"
     "  --wdl          add [%wdl W D L] to each move's comment: per mille win, draw, loss\n"
-    "                 for White in the position the move reached\n";
+    "                 for White in the position the move reached\n"
+    "  --judge-evals  judge the scores of the games' [%eval] comments instead of searching\n";
 
 namespace {
 
@@ -49,6 +50,10 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
             if (!options.input.empty())
                 return "more than one input: \"" + options.input + "\" and \"" + word + "\"";
             options.input = word;
+            continue;
+        }
+        if (word == "--judge-evals") {
+            options.judgeEvals = true;
             continue;
         }
         // "--name value" or "--name=value"
@@ -111,6 +116,8 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
         }
     }
     if (options.input.empty()) return "no input: give a PGN file, or - for standard input";
+    if (options.judgeEvals && (options.depth > 0 || options.nodes > 0 || options.moveTimeMs > 0))
+        return "--judge-evals searches nothing: it takes no --depth, --nodes or --movetime";
     if (!options.ecoGiven) options.ecoFile = DEBIAN_ECO_FILE; // used when it can be read
     if (options.jobs == 0) {
         const unsigned cores = std::thread::hardware_concurrency();

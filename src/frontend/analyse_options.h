@@ -30,6 +30,8 @@ struct AnalyseOptions {
     std::string ecoFile;
     bool ecoGiven = false; // by --eco: a file that cannot be read is then an error
     bool wdl = false;      // each move's comment gets "[%wdl W D L]" after its "[%eval]"
+    // Judge the scores the games' [%eval] comments give instead of searching.
+    bool judgeEvals = false;
 };
 
 // Where Debian's pgn-extract installs its opening names.

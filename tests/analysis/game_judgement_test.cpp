@@ -46,14 +46,6 @@ JudgedGame gameOf(const std::string& pgn) {
     return judged;
 }
 
-TEST(GameJudgement, WinningChancesFollowTheLogisticCurve) {
-    EXPECT_DOUBLE_EQ(winningChance(0), 50.0);
-    for (int cp : {1, 35, 300, 1000, 5000})
-        EXPECT_NEAR(winningChance(cp) + winningChance(-cp), 100.0, 1e-9) << cp;
-    EXPECT_NEAR(winningChance(300), 75.12, 0.01);
-    EXPECT_GT(winningChance(101), winningChance(100));
-}
-
 // One move by White from an even position; the verdict after it is Black's.
 TEST(GameJudgement, MarksTheMoveByTheWinningChancesItLoses) {
     struct Case {
@@ -61,11 +53,11 @@ TEST(GameJudgement, MarksTheMoveByTheWinningChancesItLoses) {
         MoveMark mark;
         int nag;
     };
-    // 110, 230 and 377 centipawns are where the loss reaches 10, 20 and 30 points
+    // 54.5, 110.1 and 168.1 centipawns are where the drop reaches 0.1, 0.2 and 0.3
     const Case cases[] = {
-        {0, MoveMark::None, 0},         {109, MoveMark::None, 0},    {111, MoveMark::Inaccuracy, 6},
-        {229, MoveMark::Inaccuracy, 6}, {231, MoveMark::Mistake, 2}, {376, MoveMark::Mistake, 2},
-        {377, MoveMark::Blunder, 4},    {-500, MoveMark::None, 0},
+        {0, MoveMark::None, 0},         {54, MoveMark::None, 0},     {55, MoveMark::Inaccuracy, 6},
+        {110, MoveMark::Inaccuracy, 6}, {111, MoveMark::Mistake, 2}, {168, MoveMark::Mistake, 2},
+        {169, MoveMark::Blunder, 4},    {-500, MoveMark::None, 0},
     };
     const JudgedGame judged = gameOf("1. e4 *");
     for (const Case& c : cases) {
@@ -100,6 +92,8 @@ TEST(GameJudgement, AMoveIntoMateIsABlunderWithTheBetterLine) {
     // the mating move: no evaluation of the mated position, no mark
     EXPECT_EQ(judgement.marks[3], MoveMark::None);
     EXPECT_TRUE(judgement.annotations[3].commands.empty());
+    // 1. f3 loses 0.092 of winning chances: no mark
+    EXPECT_EQ(judgement.marks[0], MoveMark::None);
     EXPECT_EQ(judgement.players[WHITE].marks[static_cast<int>(MoveMark::Blunder)], 1);
     EXPECT_EQ(judgement.players[BLACK].marks[static_cast<int>(MoveMark::None)], 2);
     // White: 2. g4 loses from -40 to mated (clipped at 1000): 960; 1. f3 from 20 to -30: 50
@@ -118,6 +112,25 @@ TEST(GameJudgement, TheEnginesOwnMoveIsNeverMarked) {
         judgeGame(judged.game, judged.positions, {centipawns(0, e4), centipawns(900)});
     EXPECT_EQ(judgement.marks[0], MoveMark::None);
     EXPECT_EQ(judgement.players[WHITE].averageLoss(), 0);
+    // the accuracy still sees the loss, as lichess's does
+    ASSERT_TRUE(judgement.accuracy.known[WHITE]);
+    EXPECT_NEAR(judgement.accuracy.accuracy[WHITE], 11.459, 0.001);
+}
+
+TEST(GameJudgement, TheTagsCarryTheAccuracyWithOneDecimalBeforeTheCounts) {
+    // White: 50 -> 40.9, a drop of 9.10 points: 67.24; Black keeps 59.1
+    const JudgedGame judged = gameOf("1. e4 e5 *");
+    const GameJudgement judgement = judgeGame(judged.game, judged.positions,
+                                              {centipawns(0), centipawns(100), centipawns(-100)});
+    ASSERT_TRUE(judgement.accuracy.known[WHITE] && judgement.accuracy.known[BLACK]);
+    const std::vector<PgnTag> tags = figureTags(judgement);
+    ASSERT_EQ(tags.size(), 10u);
+    EXPECT_EQ(tags[0].name, "WhiteAccuracy");
+    EXPECT_EQ(tags[1].name, "BlackAccuracy");
+    EXPECT_EQ(tags[1].value, "100.0");
+    EXPECT_EQ(tags[0].value, "67.2");
+    EXPECT_EQ(tags[2].name, "WhiteACPL");
+    EXPECT_EQ(tags[6].name, "BlackACPL");
 }
 
 // The commands of a move as its comment begins: "[%eval -0.30] [%wdl 1 2 3]".

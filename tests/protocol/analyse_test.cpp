@@ -268,6 +268,44 @@ TEST(Analyse, GraphsAreWrittenPerGame) {
     std::filesystem::remove_all(directory);
 }
 
+TEST(Analyse, JudgeEvalsJudgesTheGivenScoresAndNamesAMoveWithoutOne) {
+    initBoardTables();
+    // as a site exports a game with its analysis, the marks stripped; the second game has a
+    // move without a score
+    const std::string input =
+        "[Event \"a\"]\n[Result \"0-1\"]\n\n"
+        "1. e4 { [%eval 0.18] [%clk 0:05:00] } 1... e5 { [%eval 0.25] } 2. Bc4 { [%eval 0.10] }\n"
+        "2... Nc6 { [%eval 0.15] } 3. Qh5 { [%eval -0.30] } 3... g6 { [%eval -0.40] }\n"
+        "4. Qf3 { [%eval -0.35] } 4... Nf6 { [%eval -0.30] } 5. g4 { [%eval -2.80] }\n"
+        "5... Nd4 { [%eval #-4] } 0-1\n\n"
+        "[Event \"b\"]\n\n1. d4 { [%eval 0.20] } 1... d5 2. c4 { [%eval 0.30] } *\n\n";
+    const Outcome run = analyse({"--judge-evals", "-"}, &input);
+    EXPECT_EQ(run.exitCode, 3) << run.error;
+    const std::vector<PgnGame> output = readPgnText(run.out);
+    ASSERT_EQ(output.size(), 2u) << run.out;
+    const PgnGame& judged = output[0];
+    // 3. Qh5: 0.15 -> -0.30, a drop of 0.082: none; 5. g4: -0.30 -> -2.80, 0.419: a blunder;
+    // 5... Nd4: from -2.80 for White into Black's mate: no mark for Black
+    EXPECT_EQ(afterMove(judged, 4).find("$"), std::string::npos) << afterMove(judged, 4);
+    EXPECT_NE(afterMove(judged, 8).find("$4"), std::string::npos) << afterMove(judged, 8);
+    EXPECT_EQ(afterMove(judged, 9).find("$"), std::string::npos) << afterMove(judged, 9);
+    EXPECT_NE(afterMove(judged, 9).find("[%eval #-4]"), std::string::npos);
+    // the scores are the given ones, and no engine line: nothing was searched
+    EXPECT_NE(afterMove(judged, 8).find("[%eval -2.80]"), std::string::npos);
+    EXPECT_EQ(afterMove(judged, 8).find("("), std::string::npos);
+    EXPECT_EQ(judged.tag("WhiteBlunders"), "1");
+    EXPECT_EQ(judged.tag("BlackBlunders"), "0");
+    EXPECT_NE(judged.tag("WhiteAccuracy"), "");
+    EXPECT_NE(judged.tag("BlackAccuracy"), "");
+    EXPECT_LT(std::stod(judged.tag("WhiteAccuracy")), std::stod(judged.tag("BlackAccuracy")));
+    // the game with a move without a score: as it was, named with its move
+    EXPECT_EQ(output[1].tag("WhiteAccuracy"), "");
+    EXPECT_NE(run.error.find("game 2 (from line 9) is written out unchanged: line 11: 1... d5 "
+                             "has no [%eval] to judge"),
+              std::string::npos)
+        << run.error;
+}
+
 // --wdl: the model's chances for White right after each evaluation; the moves, marks and
 // evaluations are those of the run without it, which has none.
 TEST(Analyse, WdlFollowsEachEvaluationWhenAsked) {
@@ -340,6 +378,7 @@ TEST(Analyse, BadArgumentsAndAMissingFileAreRefusedClearly) {
         {{"--depth"}, "--depth needs a value", 2},
         {{"--wdl=yes", GAMES}, "--wdl takes no value", 2},
         {{"--colour", "red", GAMES}, "unknown option --colour", 2},
+        {{"--judge-evals", "--depth", "8", GAMES}, "--judge-evals searches nothing", 2},
         {{}, "no input", 2},
         {{GAMES, GAMES}, "more than one input", 2},
         {{"/nonexistent/games.pgn"}, "cannot open /nonexistent/games.pgn", 1},
