@@ -8,8 +8,11 @@
 #   morvek-host.js                       what the two share: input, its end and files
 # docs/wasm.md describes them.
 
-# Memory grows on demand up to this: a 256 MB Hash, the threads' stacks and the rest.
-set(MORVEK_WASM_MAXIMUM_MEMORY 512MB)
+# Memory grows on demand up to this (megabytes): a Hash of half of it, the threads' stacks and
+# the rest. The engine announces that Hash as its option's maximum.
+set(MORVEK_WASM_MAXIMUM_MEMORY_MB 512)
+math(EXPR MORVEK_WASM_MAX_HASH_MB "${MORVEK_WASM_MAXIMUM_MEMORY_MB} / 2")
+target_compile_definitions(morvek_engine PUBLIC MORVEK_MAX_HASH_MEGABYTES=${MORVEK_WASM_MAX_HASH_MB})
 
 # Debian's emscripten finds the JavaScript parser it links with (acorn) only through NODE_PATH;
 # the links get it whether or not the preset's environment is there (a plain cmake --build).
@@ -36,7 +39,7 @@ set(MORVEK_WASM_LINK_OPTIONS
     -sENVIRONMENT=web,worker,node
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sMAXIMUM_MEMORY=${MORVEK_WASM_MAXIMUM_MEMORY}
+    -sMAXIMUM_MEMORY=${MORVEK_WASM_MAXIMUM_MEMORY_MB}MB
     # the main thread's stack, as large as a native main thread's: the search recurses on it
     -sTOTAL_STACK=8MB
     -sEXIT_RUNTIME=1
@@ -97,7 +100,8 @@ endforeach()
 
 # The page (web/): bundled with the engine files above into build/web where npm is found, its
 # packages installed from the committed lockfile (npm ci) when the lockfile changes. It ships
-# Debian's opening book where that is installed, as tools/web_test.sh does.
+# Debian's opening book and pgn-extract's ECO file where those are installed, as
+# tools/web_test.sh does.
 find_program(MORVEK_NPM npm)
 if(MORVEK_NPM)
     set(MORVEK_WEB_PACKAGES ${CMAKE_SOURCE_DIR}/web/node_modules/.package-lock.json)
@@ -110,9 +114,13 @@ if(MORVEK_NPM)
     if(EXISTS /usr/share/games/gnuchess/book.bin)
         set(MORVEK_WEB_BOOK /usr/share/games/gnuchess/book.bin)
     endif()
+    set(MORVEK_WEB_ECO "")
+    if(EXISTS /usr/share/pgn-extract/eco.pgn)
+        set(MORVEK_WEB_ECO /usr/share/pgn-extract/eco.pgn)
+    endif()
     add_custom_target(web_page ALL
         COMMAND ${CMAKE_COMMAND} -E env MORVEK_WASM_DIR=${CMAKE_BINARY_DIR}
-            MORVEK_BOOK=${MORVEK_WEB_BOOK} ${MORVEK_NODE} build.mjs
+            MORVEK_BOOK=${MORVEK_WEB_BOOK} MORVEK_ECO=${MORVEK_WEB_ECO} ${MORVEK_NODE} build.mjs
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web
         DEPENDS ${MORVEK_WEB_PACKAGES}
         COMMENT "The page, into build/web")

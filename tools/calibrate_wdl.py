@@ -2,24 +2,28 @@
 """Fit of Morvek's win/draw/loss model (src/analysis/win_draw_loss.cpp) to its own games.
 
 The model: at a score of x centipawns (the side to move's view) with material m on the board
-(both sides, 1 3 3 5 9 from pawn to queen) the side to move wins with
-1 / (1 + exp((a - x) / b)) and loses with the same at -x; the draw takes the rest. a and b are
-polynomials in t = m / 58, m clamped to MATERIAL_MIN..MATERIAL_MAX.
+(both sides, 1 3 3 5 9 from pawn to queen, clamped to 0..78) the side to move wins with
+kept / (1 + exp((a - x) / b)) and loses with the same at -x; the draw takes the rest. At a score
+of exactly 0 (mostly a draw the search has found) the draw is zero-draw, the rest shared evenly.
+a, b, kept and zero-draw are fitted at KNOTS of material, linear between them.
 
   play     plays the self-play games of the fit with morvek-match (--positions), pinned with
            taskset to --cores, one game per core.
   collect  reads the match driver's position tables and writes the compact data file: counts
-           of wins, draws and losses of the side to move by material and score (rounded to
-           SCORE_STEP centipawns), each position in the "fit" or the "check" set by its game:
-           the games of every fifth opening pair (game numbers 9-10, 19-20, ...) are held out.
-           The held-out set is cut into FOLDS parts by game, so that the check can tell how much the
-           observed rates vary from one group of games to another (the positions of one game
-           share its result, so they vary far more than independent positions would). Tables
-           given with --extra (games of another match) go whole to a set of their own, "extra",
-           for a check on games the fit has never seen in any form.
+           of wins, draws and losses of the side to move by material (banded above BANDS_FROM)
+           and score cell (see score_cell), each position in the "fit" or the "check" set by its
+           game: the games of every fifth opening pair (game numbers 9-10, 19-20, ...) are held
+           out. Tables given with --check go whole to "check", those with --extra (games of
+           another match) to a set of their own, "extra", for a check on games the fit has
+           never seen in any form. The checks' games are cut into FOLDS groups, so that the check
+           can tell how much the observed rates vary from one group of games to another (the
+           positions of one game share its result, so they vary far more than independent
+           positions would), and the file also counts the games behind each check bucket.
   fit      fits the constants on the "fit" rows; --write puts them into the C++ source.
   check    compares the model with the "check" rows: predicted and observed rates by score
-           bucket, as a Markdown table.
+           bucket, as a Markdown table; a bucket counts with --enough positions from
+           --enough-games games, and the exit status is 0 only if every one is within
+           --tolerance points.
   points   the model's per mille at a few scores and materials, as a Markdown table and as the
            reference cases of tests/analysis/win_draw_loss_test.cpp.
 
@@ -38,7 +42,11 @@ MODEL_SOURCE = os.path.join(ROOT, "src", "analysis", "win_draw_loss.cpp")
 MODEL_HEADER = os.path.join(ROOT, "src", "analysis", "win_draw_loss.h")
 DEFAULT_DATA = os.path.join(ROOT, "tools", "wdl_data.tsv")
 
-SCORE_STEP = 10     # centipawns per score cell of the data file
+SCORE_STEP = 10     # centipawns per score cell of the data file (a score of 0 has its own)
+WIDE_FROM = 150     # from here on out the cells are twice as wide
+BANDS_FROM = 17     # material from here up is kept in bands of three
+MATERIAL_MAX = 78
+CHECK_WIDTH = 100   # centipawns per score bucket of the check
 SCORE_LIMIT = 1000  # positions scored beyond +-this are left out: settled, and no help to a fit
 MATERIAL_SCALE = 58.0
 FOLDS = 8
@@ -54,19 +62,28 @@ def material_bounds(header=MODEL_HEADER):
     return low, high
 
 
+ARRAYS = ("WDL_KNOTS", "WDL_A", "WDL_B", "WDL_KEPT", "WDL_ZERO_DRAW")
+
+
 def read_constants(source=MODEL_SOURCE):
+    """The model's tables: knots (material) and a, b, kept and zero-draw at each knot."""
     text = open(source).read()
-    def array(name):
+    model = {}
+    for name in ARRAYS:
         found = re.search(r"%s\[\] = \{([^}]*)\};" % name, text)
-        return [float(v) for v in found.group(1).split(",")]
-    return array("WDL_A"), array("WDL_B")
+        model[name] = [float(v) for v in found.group(1).split(",")]
+    return model
 
 
-def polynomial(coefficients, t):
-    value = 0.0
-    for c in coefficients:
-        value = value * t + c
-    return value
+def interpolate(knots, values, material):
+    """Piecewise linear through the knots, flat beyond the first and the last."""
+    if material <= knots[0]:
+        return values[0]
+    for i in range(1, len(knots)):
+        if material <= knots[i]:
+            share = (material - knots[i - 1]) / (knots[i] - knots[i - 1])
+            return values[i - 1] + share * (values[i] - values[i - 1])
+    return values[-1]
 
 
 def logistic(z):
@@ -77,20 +94,24 @@ def logistic(z):
     return 1.0 / (1.0 + math.exp(-z))
 
 
-def chances(x, material, a_coefficients, b_coefficients, bounds):
+def chances(x, material, model, bounds):
     """Win, draw and loss probabilities of the side to move, as the engine computes them."""
-    low, high = bounds
-    t = min(max(material, low), high) / MATERIAL_SCALE
-    a = polynomial(a_coefficients, t)
-    b = polynomial(b_coefficients, t)
-    win = logistic((x - a) / b)
-    loss = logistic((-x - a) / b)
+    m = min(max(material, bounds[0]), bounds[1])
+    knots = model["WDL_KNOTS"]
+    if x == 0:
+        draw = interpolate(knots, model["WDL_ZERO_DRAW"], m)
+        return (1.0 - draw) / 2, draw, (1.0 - draw) / 2
+    a = interpolate(knots, model["WDL_A"], m)
+    b = interpolate(knots, model["WDL_B"], m)
+    kept = interpolate(knots, model["WDL_KEPT"], m)
+    win = kept * logistic((x - a) / b)
+    loss = kept * logistic((-x - a) / b)
     return win, 1.0 - win - loss, loss
 
 
-def per_mille(x, material, a_coefficients, b_coefficients, bounds):
+def per_mille(x, material, model, bounds):
     """The engine's integer rounding (winDrawLoss)."""
-    win, _, loss = chances(x, material, a_coefficients, b_coefficients, bounds)
+    win, _, loss = chances(x, material, model, bounds)
     w, l = int(math.floor(win * 1000 + 0.5)), int(math.floor(loss * 1000 + 0.5))
     if w + l > 1000:
         if w > l:
@@ -125,11 +146,39 @@ def fold(game):
     return (game - 1) // 10 % FOLDS
 
 
+def score_cell(cp):
+    # exactly 0 keeps a cell of its own: it is the engine's draw verdict, not a point on the curve
+    if cp == 0:
+        return 0
+    size = abs(cp)
+    if size < WIDE_FROM:
+        middle = size // SCORE_STEP * SCORE_STEP + SCORE_STEP // 2
+    else:
+        # the curves change slowly out there: wider cells keep the file small
+        middle = WIDE_FROM + (size - WIDE_FROM) // (2 * SCORE_STEP) * 2 * SCORE_STEP + SCORE_STEP
+    return middle if cp > 0 else -middle
+
+
+def material_cell(material):
+    # exact in the endings, where the curves change fast; above, bands of three by their middle
+    # (17..19 as 18, ..., 77..79 as 78), and more than 78 (promotions) as 78, as the model has it
+    material = min(material, MATERIAL_MAX)
+    if material < BANDS_FROM:
+        return material
+    return material - (material - MATERIAL_MAX + 1) % 3 + 1
+
+
+def bucket_of(cell):
+    return int(math.floor((cell + CHECK_WIDTH / 2) / CHECK_WIDTH)) * CHECK_WIDTH
+
+
 def collect(args):
     cells = {}  # (set, fold, material, score) -> [wins, draws, losses] of the side to move
+    games = {}  # (set, bucket) -> the games with a position in it, by (table, game)
     kept = dropped = 0
-    tables = [(path, False) for path in args.tables] + [(path, True) for path in args.extra]
-    for path, extra in tables:
+    tables = ([(path, "split") for path in args.tables] + [(path, "check") for path in args.check]
+              + [(path, "extra") for path in args.extra])
+    for number, (path, kind) in enumerate(tables):
         with open(path) as table:
             header = table.readline().rstrip("\n").split("\t")
             column = {name: i for i, name in enumerate(header)}
@@ -147,26 +196,47 @@ def collect(args):
                 if row[column["side"]] == "b":
                     result = -result
                 game = int(row[column["game"]])
-                # only the check needs the groups
-                check = extra or held_out(game)
-                part = "extra" if extra else "check" if check else "fit"
-                key = (part, fold(game) if check else 0,
-                       int(row[column["material"]]), int(round(cp / SCORE_STEP)) * SCORE_STEP)
+                part = kind if kind != "split" else "check" if held_out(game) else "fit"
+                # only the checks need the groups
+                key = (part, fold(game) if part != "fit" else 0,
+                       material_cell(int(row[column["material"]])), score_cell(cp))
                 counts = cells.setdefault(key, [0, 0, 0])
                 counts[1 - result] += 1
+                games.setdefault((part, bucket_of(key[3])), set()).add((number, game))
                 kept += 1
     out = open(args.out, "w") if args.out else sys.stdout
     out.write("# Morvek's self-play positions for the win/draw/loss model, written by\n"
               "# tools/calibrate_wdl.py collect from morvek-match --positions tables.\n")
     for note in args.note:
         out.write("# %s\n" % note)
-    out.write("# Side to move's wins, draws and losses by material and score (cp, rounded to\n"
-              "# %d); set: check for the held-out games, extra for the games of a match played\n"
-              "# only to check the model; fold: a group of those games.\n" % SCORE_STEP)
+    out.write("# Side to move's wins, draws and losses by material (exact below %d, above in\n"
+              "# bands of three by their middle, %d for %d..%d) and score cell (cp: 0 for a\n"
+              "# score of exactly 0, else the middle of its cell: %d cp wide, 5 for 1..9, -15\n"
+              "# for -10..-19, and %d wide from %d on, 160 for 150..169); set: fit, check for\n"
+              "# the games held out, extra for a match played only to check the model; fold: a\n"
+              "# group of the checks' games. The lines after them: the number of games with a\n"
+              "# position in each %d cp score bucket of the checks.\n"
+              % (BANDS_FROM, BANDS_FROM + 1, BANDS_FROM, BANDS_FROM + 2, SCORE_STEP,
+                 2 * SCORE_STEP, WIDE_FROM, CHECK_WIDTH))
     out.write("set\tfold\tmaterial\tscore\twins\tdraws\tlosses\n")
     for key in sorted(cells):
         out.write("%s\t%d\t%d\t%d\t%d\t%d\t%d\n" % (key + tuple(cells[key])))
+    out.write("games\tset\tbucket\tgames\n")
+    for part, bucket in sorted(games):
+        if part != "fit":
+            out.write("games\t%s\t%d\t%d\n" % (part, bucket, len(games[(part, bucket)])))
     print("%d positions kept, %d left out" % (kept, dropped), file=sys.stderr)
+
+
+def read_games(path, wanted):
+    """The games with a position in each CHECK_WIDTH bucket of one set."""
+    found = {}
+    with open(path) as data:
+        for line in data:
+            fields = line.rstrip("\n").split("\t")
+            if fields[0] == "games" and fields[1] == wanted:
+                found[int(fields[2])] = int(fields[3])
+    return found
 
 
 def read_data(path, wanted, with_folds=False):
@@ -175,7 +245,7 @@ def read_data(path, wanted, with_folds=False):
     cells = {}
     with open(path) as data:
         for line in data:
-            if line.startswith("#") or line.startswith("set\t"):
+            if line.startswith("#") or line.startswith("set\t") or line.startswith("games\t"):
                 continue
             part, part_fold, material, score, wins, draws, losses = line.split("\t")
             if part != wanted:
@@ -190,21 +260,19 @@ def read_data(path, wanted, with_folds=False):
 
 # --- fit --------------------------------------------------------------------------------------
 
-def log_likelihood(rows, a_coefficients, b_coefficients, bounds):
+def cell_log_likelihood(rows, model, bounds):
     total = 0.0
     for material, score, wins, draws, losses in rows:
-        t = min(max(material, bounds[0]), bounds[1]) / MATERIAL_SCALE
-        a = polynomial(a_coefficients, t)
-        b = polynomial(b_coefficients, t)
-        if a < 0 or b <= 1:
-            return -1e300
-        win = logistic((score - a) / b)
-        loss = logistic((-score - a) / b)
-        draw = 1.0 - win - loss
+        win, draw, loss = chances(score, material, model, bounds)
         for count, p in ((wins, win), (draws, draw), (losses, loss)):
             if count:
                 total += count * math.log(max(p, 1e-12))
     return total
+
+
+def sound(model):
+    return (all(b >= 10 for b in model["WDL_B"]) and all(0 < k <= 1 for k in model["WDL_KEPT"])
+            and all(0 <= d <= 0.98 for d in model["WDL_ZERO_DRAW"]))
 
 
 def nelder_mead(f, start, steps, iterations=4000, tolerance=1e-7):
@@ -247,76 +315,95 @@ def nelder_mead(f, start, steps, iterations=4000, tolerance=1e-7):
     return simplex[best], values[best]
 
 
+KNOTS = (3, 10, 20, 40, 78)
+# the knots below this material fit the share of wins kept; from it up (middlegames) it is 1
+KEPT_BELOW = 40
+
+
 def fit(args):
     bounds = material_bounds()
-    if args.material_min is not None:
-        bounds = (args.material_min, bounds[1])
     rows = read_data(args.data, "fit")
     positions = sum(r[2] + r[3] + r[4] for r in rows)
-    degree = args.degree
-    k = degree + 1
-    def cost(p):
-        return -log_likelihood(rows, p[:k], p[k:], bounds)
-    # a flat start; restarts from the last best point let the simplex shake off a bad shape
-    point = [0.0] * degree + [150.0] + [0.0] * degree + [80.0]
-    value = cost(point)
-    for _ in range(args.restarts):
-        point, value = nelder_mead(cost, point, [40.0] * degree + [40.0] + [20.0] * degree + [20.0])
-    a_coefficients, b_coefficients = point[:k], point[k:]
-    print("positions %d, log-likelihood per position %.5f" % (positions, -value / positions))
-    print("material %d..%d, degree %d" % (bounds[0], bounds[1], degree))
-    print("WDL_A %s" % ", ".join("%.4f" % c for c in a_coefficients))
-    print("WDL_B %s" % ", ".join("%.4f" % c for c in b_coefficients))
-    for material in (0, 5, 10, 15, 20, 30, 40, 50, 60, 70, 78):
-        t = min(max(material, bounds[0]), bounds[1]) / MATERIAL_SCALE
-        print("material %2d: a %6.1f b %6.1f" % (material, polynomial(a_coefficients, t),
-                                                 polynomial(b_coefficients, t)))
-    # the curves must make sense at every material the engine can meet, not only the fitted
-    bad = [m for m in range(bounds[0], bounds[1] + 1)
-           if polynomial(a_coefficients, m / MATERIAL_SCALE) < 0
-           or polynomial(b_coefficients, m / MATERIAL_SCALE) <= 1]
-    if bad:
-        print("a < 0 or b <= 1 at material %s: not written" % bad, file=sys.stderr)
-        return 1
+    knots = [float(k) for k in KNOTS]
+    n = len(knots)
+    model = {"WDL_KNOTS": knots, "WDL_A": [100.0] * n, "WDL_B": [100.0] * n,
+             "WDL_KEPT": [0.99] * n, "WDL_ZERO_DRAW": [0.5] * n}
+    # a knot moves the curves only between its neighbours: fit one knot at a time on the rows
+    # there, and go round the knots until the likelihood settles
+    def near(i):
+        low = knots[i - 1] if i > 0 else -1
+        high = knots[i + 1] if i + 1 < n else 1e9
+        return [r for r in rows if low < min(max(r[0], bounds[0]), bounds[1]) < high]
+    nearby = [near(i) for i in range(n)]
+    zero = [[r for r in cells if r[1] == 0] for cells in nearby]
+    curve = [[r for r in cells if r[1] != 0] for cells in nearby]
+    for sweep in range(args.sweeps):
+        for i in range(n):
+            free = 3 if knots[i] < KEPT_BELOW else 2
+            def cost(p):
+                model["WDL_A"][i], model["WDL_B"][i] = p[0], p[1]
+                model["WDL_KEPT"][i] = p[2] if free == 3 else 1.0
+                if not sound(model):
+                    return 1e300
+                return -cell_log_likelihood(curve[i], model, bounds)
+            start = [model["WDL_A"][i], model["WDL_B"][i], model["WDL_KEPT"][i]][:free]
+            best, _ = nelder_mead(cost, start, [30.0, 20.0, -0.01][:free])
+            cost(best)
+            def zero_cost(p):
+                model["WDL_ZERO_DRAW"][i] = p[0]
+                if not sound(model):
+                    return 1e300
+                return -cell_log_likelihood(zero[i], model, bounds)
+            best, _ = nelder_mead(zero_cost, [model["WDL_ZERO_DRAW"][i]], [0.05])
+            model["WDL_ZERO_DRAW"][i] = best[0]
+        value = cell_log_likelihood(rows, model, bounds)
+        print("sweep %d: log-likelihood per position %.5f" % (sweep + 1, value / positions),
+              file=sys.stderr)
+    print("positions %d, log-likelihood per position %.5f" % (positions, value / positions))
+    for name in ARRAYS:
+        print("%s %s" % (name, ", ".join(format_value(name, v) for v in model[name])))
     if args.write:
         text = open(MODEL_SOURCE).read()
-        for name, values in (("WDL_A", a_coefficients), ("WDL_B", b_coefficients)):
-            text = re.sub(r"%s\[\] = \{[^}]*\};" % name,
-                          "%s[] = {%s};" % (name, ", ".join("%.4f" % c for c in values)), text)
+        for name in ARRAYS:
+            text = re.sub(r"%s\[\] = \{[^}]*\};" % name, "%s[] = {%s};" % (
+                name, ", ".join(format_value(name, v) for v in model[name])), text)
         open(MODEL_SOURCE, "w").write(text)
-        header = open(MODEL_HEADER).read()
-        header = re.sub(r"WDL_MATERIAL_MIN = \d+;", "WDL_MATERIAL_MIN = %d;" % bounds[0], header)
-        open(MODEL_HEADER, "w").write(header)
-        print("wrote %s and %s" % (MODEL_SOURCE, MODEL_HEADER))
+        print("wrote %s" % MODEL_SOURCE)
+
+
+def format_value(name, value):
+    return "%d" % value if name == "WDL_KNOTS" else "%.2f" % value if name in (
+        "WDL_A", "WDL_B") else "%.4f" % value
 
 
 # --- check ------------------------------------------------------------------------------------
 
 def check(args):
     bounds = material_bounds()
-    a_coefficients, b_coefficients = read_constants()
+    model = read_constants()
     rows = read_data(args.data, args.set, with_folds=True)
+    games = read_games(args.data, args.set)
     # by bucket centre: per fold [positions, wins, draws, losses], and the predicted sums
     buckets = {}
     for part_fold, material, score, wins, draws, losses in rows:
         n = wins + draws + losses
-        centre = int(math.floor((score + args.width / 2) / args.width)) * args.width
-        w, d, l = per_mille(score, material, a_coefficients, b_coefficients, bounds)
+        centre = bucket_of(score)
+        w, d, l = per_mille(score, material, model, bounds)
         bucket = buckets.setdefault(centre, {"folds": {}, "predicted": [0.0, 0.0, 0.0]})
         counts = bucket["folds"].setdefault(part_fold, [0, 0, 0, 0])
         for i, v in enumerate((n, wins, draws, losses)):
             counts[i] += v
         for i, v in enumerate((w, d, l)):
             bucket["predicted"][i] += n * v / 10.0
-    print("| score (cp) | positions | games' groups | win: model / games (± s.e.) | draw | loss "
+    print("| score (cp) | positions | games | games' groups | win: model / games (± s.e.) | draw | loss "
           "| largest gap |")
-    print("|---|---:|---:|---:|---:|---:|---:|")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
     worst = 0.0
-    shown = 0
+    shown = within = 0
     for centre in sorted(buckets):
         folds = buckets[centre]["folds"]
         n = sum(f[0] for f in folds.values())
-        if n < args.enough:
+        if n < args.enough or games.get(centre, 0) < args.enough_games:
             continue
         shown += 1
         cells = []
@@ -334,12 +421,14 @@ def check(args):
             cells.append("%.1f / %.1f ± %.1f" % (predicted, observed, error))
             gap = max(gap, abs(predicted - observed))
         worst = max(worst, gap)
-        low, high = centre - args.width // 2, centre + args.width // 2
-        print("| %d..%d | %d | %d | %s | %s | %s | %.1f%s |" % (
-            low, high, n, len(folds), cells[0], cells[1], cells[2], gap,
+        within += gap <= args.tolerance
+        low, high = centre - CHECK_WIDTH // 2, centre + CHECK_WIDTH // 2
+        print("| %d..%d | %d | %d | %d | %s | %s | %s | %.1f%s |" % (
+            low, high, n, games.get(centre, 0), len(folds), cells[0], cells[1], cells[2], gap,
             "" if gap <= args.tolerance else " (over %g)" % args.tolerance))
-    print("\n%d buckets of at least %d positions; largest gap %.1f points" %
-          (shown, args.enough, worst))
+    print("\n%d buckets of at least %d positions from at least %d games; %d within %g points;"
+          " largest gap %.1f points" % (shown, args.enough, args.enough_games, within,
+                                        args.tolerance, worst))
     return 0 if worst <= args.tolerance else 1
 
 
@@ -349,18 +438,18 @@ POINT_MATERIALS = (78, 58, 40, 24, 10, 4)
 
 def points(args):
     bounds = material_bounds()
-    a_coefficients, b_coefficients = read_constants()
+    model = read_constants()
     print("| material | " + " | ".join("%d cp" % x for x in POINT_SCORES) + " |")
     print("|---:|" + "---:|" * len(POINT_SCORES))
     for material in POINT_MATERIALS:
-        cells = ["%d %d %d" % per_mille(x, material, a_coefficients, b_coefficients, bounds)
+        cells = ["%d %d %d" % per_mille(x, material, model, bounds)
                  for x in POINT_SCORES]
         print("| %d | %s |" % (material, " | ".join(cells)))
     print()
     for material in POINT_MATERIALS:
-        for x in (-300, 35, 150):
+        for x in (-300, 0, 35, 150):
             print("{%d, %d, {%d, %d, %d}}," % ((x, material) + per_mille(
-                x, material, a_coefficients, b_coefficients, bounds)))
+                x, material, model, bounds)))
 
 
 def main():
@@ -377,22 +466,22 @@ def main():
     p.add_argument("--pgn")
     p = commands.add_parser("collect")
     p.add_argument("tables", nargs="+")
+    p.add_argument("--check", action="append", default=[],
+                   help="a table of games all held out from the fit (set \"check\")")
     p.add_argument("--extra", action="append", default=[],
                    help="a table of games all held out from the fit (set \"extra\")")
     p.add_argument("--out")
     p.add_argument("--note", action="append", default=[], help="a comment line for the file")
     p = commands.add_parser("fit")
     p.add_argument("--data", default=DEFAULT_DATA)
-    p.add_argument("--restarts", type=int, default=4)
-    p.add_argument("--degree", type=int, default=3, help="of the polynomials a(t) and b(t)")
-    p.add_argument("--material-min", type=int,
-                   help="the lower clamp of the material (default: the header's)")
+    p.add_argument("--sweeps", type=int, default=4, help="rounds over the knots")
     p.add_argument("--write", action="store_true")
     p = commands.add_parser("check")
     p.add_argument("--data", default=DEFAULT_DATA)
     p.add_argument("--set", default="check")
-    p.add_argument("--width", type=int, default=100, help="score bucket width (cp)")
-    p.add_argument("--enough", type=int, default=1000, help="positions a bucket needs")
+    p.add_argument("--enough", type=int, default=200, help="positions a bucket needs")
+    p.add_argument("--enough-games", type=int, default=30,
+                   help="different games a bucket's positions must come from")
     p.add_argument("--tolerance", type=float, default=3.0, help="percentage points")
     commands.add_parser("points")
     args = parser.parse_args()

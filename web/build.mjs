@@ -3,6 +3,8 @@
 //   MORVEK_WASM_DIR  the engine build (morvek.mjs and its files), default <repo>/build/wasm
 //   MORVEK_WEB_OUT   where the page goes, default <repo>/build/web
 //   MORVEK_BOOK      a Polyglot book for the page to give the engine (optional)
+//   MORVEK_ECO       an ECO file (pgn-extract's eco.pgn) for the review to name openings
+//                    (optional)
 import {build} from 'esbuild';
 import {createHash} from 'node:crypto';
 import fs from 'node:fs';
@@ -14,6 +16,7 @@ const repo = path.resolve(here, '..');
 const wasmDir = path.resolve(process.env.MORVEK_WASM_DIR || path.join(repo, 'build', 'wasm'));
 const out = path.resolve(process.env.MORVEK_WEB_OUT || path.join(repo, 'build', 'web'));
 const book = process.env.MORVEK_BOOK || '';
+const eco = process.env.MORVEK_ECO || '';
 
 function fail(message) {
     console.error(`web build: ${message}`);
@@ -25,6 +28,8 @@ if (!fs.existsSync(path.join(wasmDir, 'morvek.mjs')))
         wasmDir} (morvek.mjs missing): build it with \`cmake --workflow --preset wasm\` or set MORVEK_WASM_DIR`);
 if (book && !fs.statSync(book, {throwIfNoEntry : false})?.isFile())
     fail(`MORVEK_BOOK=${book} is not a file`);
+if (eco && !fs.statSync(eco, {throwIfNoEntry : false})?.isFile())
+    fail(`MORVEK_ECO=${eco} is not a file`);
 
 fs.rmSync(out, {recursive : true, force : true});
 fs.mkdirSync(path.join(out, 'engine'), {recursive : true});
@@ -60,6 +65,10 @@ if (book) {
     fs.copyFileSync(book, path.join(out, 'book.bin'));
     config.book = 'book.bin';
 }
+if (eco) {
+    fs.copyFileSync(eco, path.join(out, 'eco.pgn'));
+    config.eco = 'eco.pgn';
+}
 fs.writeFileSync(path.join(out, 'config.json'), JSON.stringify(config) + '\n');
 
 // The offline copy: every file but the source maps, and a version from their contents.
@@ -81,4 +90,5 @@ const worker = fs.readFileSync(path.join(here, 'src', 'sw.js'), 'utf8')
                    .replace("'__VERSION__'", JSON.stringify(hash.digest('hex').slice(0, 16)))
                    .replace('__FILES__', JSON.stringify([ './', ...files ]));
 fs.writeFileSync(path.join(out, 'sw.js'), worker);
-console.log(`web build: ${out} (engine from ${wasmDir}${book ? ', book ' + book : ''})`);
+console.log(`web build: ${out} (engine from ${wasmDir}${book ? ', book ' + book : ''}${
+    eco ? ', ECO ' + eco : ''})`);

@@ -2,23 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
-// Fitted by tools/calibrate_wdl.py fit --write on tools/wdl_data.tsv (docs/wdl.md): a and b as
-// polynomials in t, highest power first.
-constexpr double WDL_A[] = {-454.7184, 1262.9219, -1127.8107, 377.8790};
-constexpr double WDL_B[] = {-266.3588, 733.5123, -585.9692, 223.4462};
+// Fitted by tools/calibrate_wdl.py fit --write on tools/wdl_data.tsv (docs/wdl.md): at each
+// knot of material, a (where a win is as likely as not), b (how fast the chance grows), the
+// share of the curve's wins and losses kept (below 1 where won endings are drawn at speed), and
+// the draw at a score of exactly 0; linear between the knots, flat beyond them.
+constexpr double WDL_KNOTS[] = {3, 10, 20, 40, 78};
+constexpr double WDL_A[] = {394.76, 130.97, 89.55, 57.37, 45.03};
+constexpr double WDL_B[] = {104.88, 104.64, 84.50, 82.93, 118.31};
+constexpr double WDL_KEPT[] = {0.8008, 0.9455, 0.9909, 1.0000, 1.0000};
+constexpr double WDL_ZERO_DRAW[] = {0.9800, 0.7146, 0.7441, 0.5617, 0.2037};
+constexpr size_t WDL_KNOT_COUNT = std::size(WDL_KNOTS);
+static_assert(std::size(WDL_A) == WDL_KNOT_COUNT && std::size(WDL_B) == WDL_KNOT_COUNT &&
+              std::size(WDL_KEPT) == WDL_KNOT_COUNT && std::size(WDL_ZERO_DRAW) == WDL_KNOT_COUNT);
 
-template <size_t N> double polynomial(const double (&coefficients)[N], double t) {
-    double value = 0;
-    for (double c : coefficients) value = value * t + c;
-    return value;
+double atMaterial(const double (&values)[WDL_KNOT_COUNT], double material) {
+    if (material <= WDL_KNOTS[0]) return values[0];
+    for (size_t i = 1; i < WDL_KNOT_COUNT; ++i)
+        if (material <= WDL_KNOTS[i]) {
+            const double share = (material - WDL_KNOTS[i - 1]) / (WDL_KNOTS[i] - WDL_KNOTS[i - 1]);
+            return values[i - 1] + share * (values[i] - values[i - 1]);
+        }
+    return values[WDL_KNOT_COUNT - 1];
 }
 
-// The per mille chance of a win at x centipawns.
-int winPerMille(double x, double a, double b) {
-    return static_cast<int>(std::lround(1000.0 / (1.0 + std::exp((a - x) / b))));
+int perMille(double chance) {
+    return static_cast<int>(std::lround(1000.0 * chance));
 }
 
 } // namespace
@@ -34,13 +46,21 @@ int wdlMaterial(const Position& pos) {
 
 WinDrawLoss winDrawLoss(const ShownScore& score, int material) {
     if (score.mate) return score.value > 0 ? WinDrawLoss{1000, 0, 0} : WinDrawLoss{0, 0, 1000};
-    const double t = std::clamp(material, WDL_MATERIAL_MIN, WDL_MATERIAL_MAX) / 58.0;
-    const double a = polynomial(WDL_A, t);
-    const double b = polynomial(WDL_B, t);
-    // Far beyond the curves' scale both chances are settled; the clamp keeps exp finite.
-    const double x = std::clamp(static_cast<double>(score.value), -100000.0, 100000.0);
-    int win = winPerMille(x, a, b);
-    int loss = winPerMille(-x, a, b);
+    const double m = std::clamp(material, WDL_MATERIAL_MIN, WDL_MATERIAL_MAX);
+    int win, loss;
+    if (score.value == 0) {
+        // A score of exactly 0 is mostly a draw the search has found (a repetition, a drawn
+        // ending), not a point on the curve: it has its own fitted draw.
+        win = loss = perMille((1.0 - atMaterial(WDL_ZERO_DRAW, m)) / 2);
+    } else {
+        const double a = atMaterial(WDL_A, m);
+        const double b = atMaterial(WDL_B, m);
+        const double kept = atMaterial(WDL_KEPT, m);
+        // Far beyond the curves' scale both chances are settled; the clamp keeps exp finite.
+        const double x = std::clamp(static_cast<double>(score.value), -100000.0, 100000.0);
+        win = perMille(kept / (1.0 + std::exp((a - x) / b)));
+        loss = perMille(kept / (1.0 + std::exp((a + x) / b)));
+    }
     // Rounding both up can pass 1000 where the draw is all but gone: the smaller gives way,
     // which keeps the model symmetric.
     if (win + loss > 1000) (win > loss ? loss : win) = 1000 - std::max(win, loss);

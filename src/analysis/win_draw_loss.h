@@ -2,10 +2,13 @@
 // docs/wdl.md): the chances of the side whose score it is, from the score and the material on
 // the board.
 //
-// At a score of x centipawns the side wins with 1 / (1 + exp((a - x) / b)) and loses with the
-// same at -x; the draw takes the rest. a (where a win is as likely as not) and b (how fast the
-// chance grows) are polynomials in t = m / 58, m the material counted 1, 3, 3, 5, 9 from pawn to
-// queen on both sides (78 at the start), clamped to WDL_MATERIAL_MIN..WDL_MATERIAL_MAX.
+// At a score of x centipawns the side wins with kept / (1 + exp((a - x) / b)) and loses with the
+// same at -x; the draw takes the rest. a (where a win is as likely as not), b (how fast the
+// chance grows) and kept (the share of those wins not drawn, below 1 in endings of little
+// material) depend on m, the material counted 1, 3, 3, 5, 9 from pawn to queen on both sides
+// (78 at the start), clamped to WDL_MATERIAL_MIN..WDL_MATERIAL_MAX: fitted at a few knots of
+// material, linear between them. A score of exactly 0, mostly a draw the search has found, has
+// a fitted draw of its own, the rest shared evenly.
 #pragma once
 
 #include <string>

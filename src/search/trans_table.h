@@ -62,7 +62,13 @@ inline void writeEntry(TTEntry& e, const TTData& data) {
     e.bestMove.store(data.bestMove, std::memory_order_relaxed);
 }
 
+// The largest table the "Hash" option offers. A build whose memory has a ceiling (WebAssembly)
+// defines MORVEK_MAX_HASH_MEGABYTES from it, so that the engine offers only what it can hold.
+#ifdef MORVEK_MAX_HASH_MEGABYTES
+constexpr int MAX_HASH_MEGABYTES = MORVEK_MAX_HASH_MEGABYTES;
+#else
 constexpr int MAX_HASH_MEGABYTES = 1024;
+#endif
 
 // The table and its size. The engine has one that every search shares; a test or a tool can
 // make its own. Entries are read and written by every searching thread at once; the size
@@ -74,10 +80,10 @@ class TransTable {
     TransTable(const TransTable&) = delete;
     TransTable& operator=(const TransTable&) = delete;
 
-    // Brings the table to the size of the "Hash" option, in megabytes (taken as 0..1024); a
-    // new table is empty. The same size keeps the table and its entries. When the heap refuses
-    // the storage the table is left without one, and the message to show is returned ("" when
-    // the table has its size).
+    // Brings the table to the size of the "Hash" option, in megabytes (taken as
+    // 0..MAX_HASH_MEGABYTES); a new table is empty. The same size keeps the table and its entries.
+    // When the heap refuses the storage the table is left without one, and the message to show
+    // is returned ("" when the table has its size).
     std::string resize(int megabytes);
     // The heap the table takes its storage from: malloc, unless a test gives its own.
     void useHeap(Heap heap) { heap_ = heap; }

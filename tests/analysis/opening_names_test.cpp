@@ -60,8 +60,9 @@ TEST(OpeningNames, AGameThatHasANameOrASetUpStartGetsNone) {
     const char* const games[] = {
         "[ECO \"B00\"]\n\n1. e4 e5 *\n",
         "[Opening \"mine\"]\n\n1. e4 e5 *\n",
-        "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n"
-        "[Variant \"Chess960\"]\n\n1. e4 e5 *\n",
+        // one game over two lines: the brackets keep the pieces one literal
+        ("[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n"
+         "[Variant \"Chess960\"]\n\n1. e4 e5 *\n"),
     };
     for (const char* text : games) EXPECT_TRUE(names.tagsFor(readPgnText(text).at(0)).empty());
 }

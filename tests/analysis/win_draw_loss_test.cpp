@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "board/hash_keys.h"
 #include "board/position_setup.h"
 
@@ -25,15 +27,28 @@ TEST(WinDrawLoss, SumsToAThousandAndStaysInRange) {
 }
 
 TEST(WinDrawLoss, WinsGrowAndLossesShrinkWithTheScore) {
-    for (int material : {0, 10, 24, 40, 58, 78, 90}) {
-        WinDrawLoss last = at(-3000, material);
-        for (int cp = -2999; cp <= 3000; ++cp) {
-            const WinDrawLoss wdl = at(cp, material);
-            ASSERT_GE(wdl.win, last.win) << cp << " at " << material;
-            ASSERT_LE(wdl.loss, last.loss) << cp << " at " << material;
-            last = wdl;
+    // on either side of 0: a score of exactly 0 is the search's draw verdict, off the curve
+    for (int material : {0, 4, 10, 24, 40, 58, 78, 90}) {
+        for (const auto& [from, to] : {std::pair{-3000, -1}, std::pair{1, 3000}}) {
+            WinDrawLoss last = at(from, material);
+            for (int cp = from + 1; cp <= to; ++cp) {
+                const WinDrawLoss wdl = at(cp, material);
+                ASSERT_GE(wdl.win, last.win) << cp << " at " << material;
+                ASSERT_LE(wdl.loss, last.loss) << cp << " at " << material;
+                last = wdl;
+            }
         }
-        EXPECT_EQ(last.win, 1000) << material;
+        EXPECT_GE(at(3000, material).win, 800) << material;
+    }
+    EXPECT_EQ(at(3000, 78).win, 1000);
+}
+
+TEST(WinDrawLoss, AScoreOfExactlyZeroIsDrawnMoreOftenThanItsNeighbours) {
+    for (int material : {10, 24, 40, 58, 78}) {
+        const WinDrawLoss zero = at(0, material);
+        EXPECT_EQ(zero.win, zero.loss) << material;
+        EXPECT_GT(zero.draw, at(1, material).draw) << material;
+        EXPECT_GT(zero.draw, at(-1, material).draw) << material;
     }
 }
 
@@ -77,12 +92,14 @@ TEST(WinDrawLoss, AgreesWithTheFitScript) {
         int material;
         WinDrawLoss wdl;
     } cases[] = {
-        {-300, 78, {49, 44, 907}},  {35, 78, {491, 166, 343}}, {150, 78, {725, 115, 160}},
-        {-300, 58, {32, 58, 910}},  {35, 58, {445, 264, 291}}, {150, 58, {706, 174, 120}},
-        {-300, 40, {13, 31, 956}},  {35, 40, {449, 296, 255}}, {150, 40, {772, 152, 76}},
-        {-300, 24, {11, 77, 912}},  {35, 24, {335, 480, 185}}, {150, 24, {651, 291, 58}},
-        {-300, 10, {26, 335, 639}}, {35, 10, {217, 638, 145}}, {150, 10, {382, 548, 70}},
-        {-300, 4, {37, 471, 492}},  {35, 4, {189, 673, 138}},  {150, 4, {302, 618, 80}},
+        {-300, 78, {51, 53, 896}},  {0, 78, {398, 204, 398}},   {35, 78, {479, 184, 337}},
+        {150, 78, {708, 131, 161}}, {-300, 58, {29, 47, 924}},  {0, 58, {304, 392, 304}},
+        {35, 58, {459, 245, 296}},  {150, 58, {729, 154, 117}}, {-300, 40, {13, 38, 949}},
+        {0, 40, {219, 562, 219}},   {35, 40, {433, 320, 247}},  {150, 40, {753, 171, 76}},
+        {-300, 24, {10, 67, 923}},  {0, 24, {146, 708, 146}},   {35, 24, {358, 446, 196}},
+        {150, 24, {684, 257, 59}},  {-300, 10, {15, 196, 789}}, {0, 10, {143, 714, 143}},
+        {35, 10, {270, 569, 161}},  {150, 10, {516, 424, 60}},  {-300, 4, {2, 696, 302}},
+        {0, 4, {29, 942, 29}},      {35, 4, {36, 945, 19}},     {150, 4, {100, 894, 6}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(at(c.cp, c.material), c.wdl) << c.cp << " at " << c.material;

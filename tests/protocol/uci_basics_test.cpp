@@ -20,7 +20,7 @@ constexpr int TIMEOUT_MS = 10000; // generous: sanitizer builds on a busy machin
 const std::vector<std::string> uciAnswerWithoutTables = {
     "id name Morvek 4.25",
     "id author Vendrakel",
-    "option name Hash type spin default 1 min 1 max 1024",
+    "option name Hash type spin default 1 min 1 max H",
     "option name Ponder type check default true",
     "option name Move Overhead type spin default 3000 min 0 max 10000",
     "option name Threads type spin default 1 min 1 max N",
@@ -55,10 +55,13 @@ std::vector<std::string> uciAnswerFor(const std::vector<std::string>& seen) {
     return expected;
 }
 
-// The Threads line names the build's own maximum: 64, or 16 in a 32-bit build.
-std::vector<std::string> withThreadMaximumAsN(std::vector<std::string> lines) {
+// The Threads line names the build's own maximum: 64, or 16 in a 32-bit build; the Hash line
+// 1024, or 256 in the WebAssembly build, whose memory stops at 512 MB.
+std::vector<std::string> withBuildMaximums(std::vector<std::string> lines) {
     static const std::regex threads("(option name Threads type spin default 1 min 1 max )(16|64)$");
-    for (std::string& line : lines) line = std::regex_replace(line, threads, "$1N");
+    static const std::regex hash("(option name Hash type spin default 1 min 1 max )(1024|256)$");
+    for (std::string& line : lines)
+        line = std::regex_replace(std::regex_replace(line, threads, "$1N"), hash, "$1H");
     return lines;
 }
 
@@ -77,7 +80,7 @@ TEST(UciBasics, UciAndIsReadyAreAnsweredInOrder) {
     ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT_MS, &seen));
     std::vector<std::string> expected = uciAnswerFor(seen);
     expected.push_back("readyok");
-    EXPECT_EQ(withThreadMaximumAsN(seen), expected);
+    EXPECT_EQ(withBuildMaximums(seen), expected);
     engine.send("quit");
     EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0);
 }
@@ -91,7 +94,7 @@ TEST(UciBasics, CommandWordsIgnoreCaseAndUnknownWordsAreDropped) {
     ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT_MS, &seen));
     std::vector<std::string> expected = uciAnswerFor(seen);
     expected.push_back("readyok");
-    EXPECT_EQ(withThreadMaximumAsN(seen), expected);
+    EXPECT_EQ(withBuildMaximums(seen), expected);
 }
 
 TEST(UciBasics, QuitWritesNothingAndExitsWithZero) {
@@ -121,7 +124,7 @@ TEST(UciBasics, PipedScriptsRunToTheEndWithOrWithoutQuit) {
         const std::vector<std::string> seen = allOutput(engine);
         std::vector<std::string> expected = uciAnswerFor(seen);
         expected.push_back("readyok");
-        EXPECT_EQ(withThreadMaximumAsN(seen), expected) << script;
+        EXPECT_EQ(withBuildMaximums(seen), expected) << script;
         EXPECT_EQ(engine.waitExit(TIMEOUT_MS), 0) << script;
     }
 }

@@ -69,6 +69,17 @@ for (const single of [false, true]) {
              assert.equal(await engine.exited, 0);
          });
 
+    test(`${variant}: files given at the start are there for a mode's arguments`, async () => {
+        const game = new TextEncoder().encode("1. e4 e5 2. Nf3 Nc6 *\n");
+        const engine = await createMorvek({
+            single, folder, files: {"/start/game.pgn": game},
+            arguments: ["analyse", "--depth", "2", "--jobs", "1", "/start/game.pgn"],
+        });
+        const firstLine = lineReader(engine);
+        assert.match(await firstLine(line => line.includes("Nf3")), /\[%eval -?\d/);
+        assert.equal(await engine.exited, 0);
+    });
+
     test(`${variant}: lines written before the first listener reach it`, async () => {
         const engine = await createMorvek({single, folder, arguments: ["--version"]});
         assert.equal(await engine.exited, 0);

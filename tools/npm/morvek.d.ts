@@ -12,6 +12,9 @@ export interface MorvekOptions {
     folder?: string | URL;
     /** Command-line words for a mode (["bench"], ["perft", "5"]) instead of the UCI loop. */
     arguments?: string[];
+    /** Files ({path: bytes}) written into the engine's file system before its main runs, for a
+     * mode whose arguments name them. */
+    files?: Record<string, Uint8Array>;
 }
 
 export interface MorvekEngine {

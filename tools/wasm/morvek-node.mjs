@@ -12,7 +12,8 @@ import path from "node:path";
 import {fileURLToPath, pathToFileURL} from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const beside = fs.existsSync(path.join(here, "morvek.mjs"));
+// In the source tree morvek.mjs lies here too, without the engine: the WebAssembly file tells.
+const beside = fs.existsSync(path.join(here, "morvek-threaded.wasm"));
 const folder = path.resolve(
     process.env.MORVEK_WASM_DIR || (beside ? here : path.join(here, "..", "..", "build", "wasm")));
 const words = process.argv.slice(2);

@@ -36,6 +36,8 @@ function start(message) {
     const factory = variant === "single" ? self.MorvekSingle : self.MorvekThreaded;
     factory({
         arguments: message.arguments,
+        // the files the arguments name, there before main runs
+        preRun: [self.MorvekHost.startFiles(message.files)],
         locateFile: file => new URL(file, message.folder).href,
         // the script the engine's own thread workers load
         mainScriptUrlOrBlob: script,

@@ -135,7 +135,8 @@ async function startInNode(variant, options) {
     const fs = require("node:fs");
     const folder = path.resolve(options.folder ?? path.dirname(fileURLToPath(import.meta.url)));
     const factory = require(path.join(folder, `morvek-${variant}.js`));
-    const input = require(path.join(folder, "morvek-host.js")).engineInput(variant);
+    const shared = require(path.join(folder, "morvek-host.js"));
+    const input = shared.engineInput(variant);
 
     const host = {
         input(bytes) {
@@ -156,6 +157,7 @@ async function startInNode(variant, options) {
     const exit = code => engine.markExited(code);
     const module = await factory({
         arguments: options.arguments ?? [],
+        preRun: [shared.startFiles(options.files)],
         // read here: Node's fetch does not read files
         wasmBinary: fs.readFileSync(path.join(folder, `morvek-${variant}.wasm`)),
         locateFile: file => path.join(folder, file),
@@ -242,6 +244,7 @@ async function startInBrowser(variant, options) {
             variant,
             folder: folder.href,
             arguments: options.arguments ?? [],
+            files: options.files ?? {},
             poolSize: poolSize(variant, threads),
         });
     });

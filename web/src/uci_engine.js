@@ -1,19 +1,45 @@
 // The engine seen through UCI: start-up handshake, options, one search at a time.
 
-// Loads the WebAssembly engine from the page's engine folder: the threaded build where the page
-// is cross-origin isolated (SharedArrayBuffer needs it), else the single-threaded one.
-export async function loadEngine(baseUrl, maxThreads) {
-    const isolated = globalThis.crossOriginIsolated === true;
+// A tiny module with a shared memory and an atomic load: it validates only where WebAssembly
+// has threads.
+const SHARED_MEMORY_MODULE = new Uint8Array([
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, 0x01, 0x04, 0x01, 0x60, 0x00,
+    0x00, 0x03, 0x02, 0x01, 0x00, 0x05, 0x04, 0x01, 0x03, 0x01, 0x01, 0x0a, 0x0b,
+    0x01, 0x09, 0x00, 0x41, 0x00, 0xfe, 0x10, 0x02, 0x00, 0x1a, 0x0b,
+]);
+
+// Whether the threaded engine can run here: a cross-origin isolated page (SharedArrayBuffer)
+// whose WebAssembly has threads, which some phones' browsers lack.
+export function threadsSupported() {
+    if (globalThis.crossOriginIsolated !== true) return false;
+    try {
+        if (!WebAssembly.validate(SHARED_MEMORY_MODULE)) return false;
+        const memory = new WebAssembly.Memory({initial : 1, maximum : 1, shared : true});
+        return memory.buffer instanceof SharedArrayBuffer;
+    } catch {
+        return false;
+    }
+}
+
+// Imports the engine's module from the page's engine folder.
+export async function engineFactory(baseUrl) {
     const module = await import(new URL('morvek.mjs', baseUrl).href);
-    const create = module.createMorvek || module.default;
-    const raw = await create({threads : isolated ? maxThreads : 1, single : !isolated});
-    const engine = new UciEngine(raw, raw.variant ? raw.variant === 'single' : !isolated);
+    return module.createMorvek || module.default;
+}
+
+// Loads the WebAssembly engine: the threaded build where threads work, else the
+// single-threaded one.
+export async function loadEngine(baseUrl, maxThreads) {
+    const threaded = threadsSupported();
+    const create = await engineFactory(baseUrl);
+    const raw = await create({threads : threaded ? maxThreads : 1, single : !threaded});
+    const engine = new UciEngine(raw, raw.variant ? raw.variant === 'single' : !threaded);
     await engine.start();
     return engine;
 }
 
-// One "info" line as an object: depth, seldepth, multipv, score {cp}|{mate}, bound, nodes,
-// nps, time, pv (UCI moves).
+// One "info" line as an object: depth, seldepth, multipv, score {cp}|{mate}, bound, wdl
+// [W, D, L] (side to move's view, per mille), nodes, nps, time, pv (UCI moves).
 export function parseInfo(line) {
     const words = line.trim().split(/\s+/);
     if (words[0] !== 'info') return null;
@@ -30,6 +56,9 @@ export function parseInfo(line) {
             info.score = kind === 'mate' ? {mate : value} : {cp : value};
             if (words[i + 1] === 'lowerbound' || words[i + 1] === 'upperbound')
                 info.bound = words[++i];
+        } else if (w === 'wdl') {
+            info.wdl = words.slice(i + 1, i + 4).map(Number);
+            i += 3;
         } else if (w === 'pv') {
             info.pv = words.slice(i + 1);
             break;

@@ -1,195 +1,28 @@
 // The page in headless Chromium against the real WebAssembly engine, as a player would use it:
 // it plays a game, analyses, loads games, refuses bad ones, and runs without isolation too.
-import {Chess} from 'chess.js';
-import fs from 'node:fs';
 import path from 'node:path';
 
-import {Position} from '../src/position.js';
+import {Position} from '../src/rules.js';
 
-import {launchBrowser, repo, serve, watchErrors} from './browser.mjs';
-
-const shots = path.resolve(process.env.MORVEK_WEB_SHOTS || path.join(repo, 'build', 'web-test'));
-fs.mkdirSync(shots, {recursive : true});
-const results = [];
-const watched = {
-    page : null
-}; // the page a failed check shows
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function check(name, fn) {
-    const started = Date.now();
-    try {
-        await fn();
-        results.push({name, ok : true});
-        console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-    } catch (e) {
-        results.push({name, ok : false});
-        console.log(`FAIL ${name}: ${e.message}`);
-        const shot = path.join(shots, `failed-${results.length}.png`);
-        await watched.page?.screenshot({path : shot})
-            .then(() => console.log(`     the page then: ${shot}`), () => {});
-    }
-}
-
-function assert(condition, message) {
-    if (!condition) throw new Error(message);
-}
-
-async function waitUntil(what, fn, timeoutMs = 60000) {
-    const end = Date.now() + timeoutMs;
-    for (;;) {
-        const value = await fn();
-        if (value) return value;
-        if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-        await sleep(100);
-    }
-}
-
-// What the page shows: the moves played, the shown position, the status line.
-const readState = (page) => page.evaluate(
-    () => ({
-        moves : [...document.querySelectorAll('#moves li.move') ].map((li) => li.dataset.uci),
-        fen : document.getElementById('fen-output').value,
-        status : document.getElementById('status').textContent,
-        result : document.getElementById('status').dataset.result,
-        log : document.getElementById('engine-log').textContent,
-    }));
-
-// Replays UCI moves from a FEN with chess.js; throws at the first that is not legal.
-function replay(moves, fen) {
-    const chess = new Chess(fen);
-    moves.forEach((uci, i) => {
-        try {
-            chess.move({from : uci.slice(0, 2), to : uci.slice(2, 4), promotion : uci[4]});
-        } catch {
-            throw new Error(
-                `ply ${i + 1} (${uci}) is not legal after ${moves.slice(0, i).join(' ')}`);
-        }
-    });
-    return chess;
-}
-
-const VALUE = {
-    p : 1,
-    n : 3,
-    b : 3,
-    r : 5,
-    q : 9,
-    k : 0
-};
-
-// The test's own player: the move that keeps the most material two plies on, never a mate in one
-// for the other side if it can help it; ties broken at random.
-function chooseMove(chess) {
-    let best = null;
-    let bestScore = -Infinity;
-    for (const m of chess.moves({verbose : true})) {
-        if (m.promotion && m.promotion !== 'q') continue;
-        chess.move(m);
-        let score = (m.captured ? VALUE[m.captured] : 0) + (m.promotion ? 8 : 0);
-        if (chess.isCheckmate())
-            score += 1000;
-        else {
-            let worst = 0;
-            for (const r of chess.moves({verbose : true})) {
-                chess.move(r);
-                const loss = chess.isCheckmate()
-                                 ? 1000
-                                 : (r.captured ? VALUE[r.captured] : 0) + (r.promotion ? 8 : 0);
-                chess.undo();
-                worst = Math.max(worst, loss);
-            }
-            score -= worst;
-        }
-        chess.undo();
-        score += Math.random() * 0.5;
-        if (score > bestScore) {
-            bestScore = score;
-            best = m;
-        }
-    }
-    return best;
-}
-
-async function clickSquare(page, square, orientation) {
-    const box = await (await page.$('#board cg-board')).boundingBox();
-    const file = square.charCodeAt(0) - 97;
-    const rank = Number(square[1]);
-    const size = box.width / 8;
-    const col = orientation === 'white' ? file : 7 - file;
-    const row = orientation === 'white' ? 8 - rank : rank - 1;
-    await page.mouse.click(box.x + (col + 0.5) * size, box.y + (row + 0.5) * size);
-}
-
-async function setValue(page, selector, value) {
-    await page.$eval(
-        selector,
-        (el, v) => {
-            if (el.type === 'checkbox')
-                el.checked = v === true || v === 'true';
-            else
-                el.value = String(v);
-            el.dispatchEvent(new Event('input', {bubbles : true}));
-            el.dispatchEvent(new Event('change', {bubbles : true}));
-        },
-        value,
-    );
-}
-
-const tab = (page, name) => page.click(`[role=tab][data-tab=${name}]`);
-
-async function openPage(browser, url, errors) {
-    const page = await browser.newPage();
-    await page.setViewport({width : 1200, height : 900});
-    watchErrors(page, errors);
-    await page.goto(url, {waitUntil : 'load'});
-    await waitUntil(
-        'the engine to be ready',
-        () => page.$eval('#engine-status',
-                         (el) => el.dataset.state !== 'loading' && el.dataset.state),
-    );
-    const status =
-        await page.$eval('#engine-status', (el) => ({...el.dataset, text : el.textContent}));
-    assert(status.state === 'ready', `engine status: ${status.text}`);
-    return {page, status};
-}
-
-// Plays as White against the engine until the game is over or has `plies` plies.
-async function playGame(page, {plies, fen}) {
-    await tab(page, 'play');
-    await setValue(page, '#colour', 'w');
-    await setValue(page, '#time-mode', 'movetime');
-    await setValue(page, '#chess960', false);
-    await setValue(page, '#movetime', '0.1');
-    await page.click('#new-game');
-    await waitUntil('the new game', async () => (await readState(page)).moves.length === 0);
-    for (;;) {
-        const s = await readState(page);
-        if (s.result || s.moves.length >= plies) return s;
-        const chess = replay(s.moves, fen);
-        if (chess.turn() === 'w') {
-            const move = chooseMove(chess);
-            await clickSquare(page, move.from, 'white');
-            await clickSquare(page, move.to, 'white');
-            await waitUntil(`the move ${move.from}${move.to} to be taken`,
-                            async () => (await readState(page)).moves.length > s.moves.length,
-                            10000);
-        } else {
-            const now = await waitUntil('the engine to move', async () => {
-                const r = await readState(page);
-                return r.moves.length > s.moves.length || r.result ? r : null;
-            }, 30000);
-            // The move shown is the one the engine sent.
-            const sent = [...now.log.matchAll(/^bestmove (\S+)/gm) ].pop();
-            if (now.moves.length > s.moves.length)
-                assert(
-                    sent && sent[1] === now.moves[s.moves.length],
-                    `the page played ${now.moves[s.moves.length]}, the engine said ${sent?.[1]}`);
-        }
-    }
-}
-
-const STANDARD = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
+import {launchBrowser, serve, watchErrors} from './browser.mjs';
+import {
+    assert,
+    check,
+    chooseMove,
+    clickSquare,
+    finish,
+    openPage,
+    playGame,
+    readState,
+    replay,
+    setValue,
+    shots,
+    sleep,
+    STANDARD,
+    tab,
+    waitUntil,
+    watched
+} from './page_helpers.mjs';
 
 async function main() {
     const browser = await launchBrowser();
@@ -273,15 +106,28 @@ async function main() {
                     }, 60000);
                     const firsts = new Set();
                     for (const line of a.lines) {
-                        const chess = new Chess(a.fen);
-                        for (const uci of line.pv.split(' '))
-                            chess.move(
-                                {from : uci.slice(0, 2), to : uci.slice(2, 4), promotion : uci[4]});
+                        replay(line.pv.split(' '), a.fen);
                         assert(/^(cp|mate) -?\d+$/.test(line.score), `score "${line.score}"`);
                         firsts.add(line.pv.split(' ')[0]);
                     }
                     assert(firsts.size === 3, `lines start with ${[...firsts].join(', ')}`);
                     assert(/nodes/.test(a.stats) && /n\/s/.test(a.stats), `stats "${a.stats}"`);
+                    // Winning chances from the engine's WDL, where it gives them.
+                    if (await page.$eval('#engine-status', (el) => el.dataset.wdl === 'yes')) {
+                        // read at once: the lines change while the analysis runs
+                        const {chances, bar} = await page.evaluate(
+                            () => ({
+                                chances : [...document.querySelectorAll('#lines .line') ].map(
+                                    (e) => e.dataset.expected),
+                                bar : document.getElementById('eval-bar').dataset.expected,
+                            }));
+                        assert(chances.every((c) => c >= 0 && c <= 1),
+                               `expected scores ${chances}`);
+                        assert(bar === chances[0],
+                               `the bar shows ${bar}, the best line ${chances[0]}`);
+                    }
+                    const arrows = await page.$$eval('#board svg.cg-shapes g', (g) => g.length);
+                    assert(arrows >= 1, 'the best line\'s first move is not drawn as an arrow');
                     return a;
                 };
                 await page.click('#first');
@@ -313,37 +159,9 @@ async function main() {
             assert(/setoption name UCI_Chess960 value true/.test(s.log), 'UCI_Chess960 not set');
             assert(s.log.includes(`position fen ${fen960}`),
                    'the Chess960 start position was not sent');
-            replay(s.moves, fen960.replace('HFhf', '-'));
+            replay(s.moves, fen960, true);
             await setValue(page, '#chess960', false);
             await setValue(page, '#colour', 'w');
-        });
-
-        const pgn = `[Event "Browser test"]
-[White "A"]
-[Black "B"]
-
-1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. c3 Nf6 5. d4 exd4 6. cxd4 Bb4+ 7. Nc3 Nxe4 *`;
-        await check('a PGN loads and every position evaluated gives a graph', async () => {
-            await tab(page, 'game');
-            await setValue(page, '#game-input', pgn);
-            await page.click('#load-game');
-            const s = await readState(page);
-            assert(s.moves.length === 14, `${s.moves.length} moves loaded`);
-            await setValue(page, '#evaluate-depth', '6');
-            await page.click('#evaluate-game');
-            await waitUntil('the evaluation graph', () => page.$('#graph svg.eval-graph polyline'),
-                            120000);
-            const points = await page.$eval('#graph polyline',
-                                            (el) => el.getAttribute('points').split(' ').length);
-            assert(points === 15, `${points} points in the graph`);
-            await page.click('#export-pgn');
-            const out = await page.$eval('#pgn-output', (el) => el.value);
-            assert((out.match(/\[%eval -?#?\d/g) || []).length === 14,
-                   'exported PGN lacks an [%eval] per move');
-            assert(/7\. Nc3\s+\{ \[%eval [^\]]+\] \}\s+Nxe4/.test(out),
-                   'exported moves are not the loaded ones');
-            await sleep(400); // past the board's animations
-            await page.screenshot({path : path.join(shots, 'graph.png'), fullPage : true});
         });
 
         await check(
@@ -403,16 +221,7 @@ async function main() {
                     log.includes(
                         'position fen rk2r3/pppppppp/8/8/8/8/PPPPPPPP/RK2R3 w EAea - 0 1 moves b1e1'),
                     'position not sent');
-                // chess.js knows no Chess960 castling: the lines are replayed by the page's rules,
-                // which have tests of their own.
-                for (const pv of lines) {
-                    let pos = Position.fromFen(s.fen, true);
-                    for (const uci of pv.split(' ')) {
-                        const move = pos.findMove(uci);
-                        assert(move, `${uci} in the line ${pv} is not legal`);
-                        pos = pos.play(move);
-                    }
-                }
+                for (const pv of lines) replay(pv.split(' '), s.fen, true);
                 await setValue(page, '#analyse', false);
                 await setValue(page, '#chess960', false);
             });
@@ -491,7 +300,7 @@ async function main() {
                 await setValue(page, '#colour', 'w');
                 await page.click('#new-game');
                 await waitUntil('the clocks', () => page.$eval('#clocks', (el) => !el.hidden));
-                const move = chooseMove(new Chess(STANDARD));
+                const move = chooseMove(Position.fromFen(STANDARD, false));
                 await clickSquare(page, move.from, 'white');
                 await clickSquare(page, move.to, 'white');
                 const s = await waitUntil('the engine to answer', async () => {
@@ -539,10 +348,7 @@ async function main() {
         isolated.stop();
         open.stop();
     }
-    const passed = results.filter((r) => r.ok).length;
-    console.log(`screenshots in ${shots}`);
-    console.log(`${passed} passed, ${results.length - passed} failed`);
-    process.exit(passed === results.length ? 0 : 1);
+    finish();
 }
 
 main().catch((e) => {

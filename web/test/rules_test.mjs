@@ -2,8 +2,9 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {Game, gameFromPgn} from '../src/game.js';
-import {chess960Start, Position, STANDARD_START} from '../src/position.js';
+import {Game} from '../src/game.js';
+import {gameFromPgn, gameToPgn, readPgnGames} from '../src/pgn.js';
+import {chess960Start, Position, STANDARD_START} from '../src/rules.js';
 
 const ucis = (pos) => pos.legalMoves().map((m) => m.uci).sort();
 
@@ -114,9 +115,9 @@ test('PGN: moves, evaluations, variations and comments', () => {
     const game = gameFromPgn(pgn);
     assert.deepEqual(game.moves.map((m) => m.uci),
                      [ 'e2e4', 'e7e5', 'g1f3', 'b8c6', 'f1b5', 'a7a6', 'b5a4', 'g8f6', 'e1g1' ]);
-    assert.deepEqual(game.evals[4], {cp : 31});
+    assert.deepEqual(game.evals[4], {cp : 31, wdl : null});
     assert.equal(game.tags.White, 'A');
-    const again = gameFromPgn(game.toPgn());
+    const again = gameFromPgn(gameToPgn(game));
     assert.deepEqual(again.moves, game.moves);
     assert.deepEqual(again.evals, game.evals);
 });
@@ -130,7 +131,7 @@ test('PGN: a Chess960 game reads and writes back', () => {
     assert.deepEqual(game.moves.slice(-2).map((m) => m.san), [ 'O-O-O', 'O-O-O' ]);
     assert.equal(game.position().fen().split(' ')[0],
                  'bbkr3r/ppqppppp/2p1nn2/8/8/2P1NN2/PPQPPPPP/BBKR3R');
-    const text = game.toPgn();
+    const text = gameToPgn(game);
     assert.match(text, /\[Variant "Chess960"\]/);
     const back = gameFromPgn(text);
     assert.ok(back.chess960);

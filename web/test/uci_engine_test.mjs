@@ -6,7 +6,7 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
-import {Position, STANDARD_START} from '../src/position.js';
+import {Position, STANDARD_START} from '../src/rules.js';
 import {parseInfo, parseOption, UciEngine} from '../src/uci_engine.js';
 
 import {repo} from './browser.mjs';
@@ -41,6 +41,9 @@ test('info and option lines', () => {
         });
     assert.deepEqual(parseInfo('info depth 20 score mate -3 pv h7h8q'),
                      {depth : 20, score : {mate : -3}, pv : [ 'h7h8q' ]});
+    assert.deepEqual(
+        parseInfo('info depth 12 score cp 35 wdl 412 501 87 nodes 900 pv d2d4'),
+        {depth : 12, score : {cp : 35}, wdl : [ 412, 501, 87 ], nodes : 900, pv : [ 'd2d4' ]});
     assert.equal(parseInfo('bestmove e2e4'), null);
     assert.deepEqual(parseOption('option name BookFile type string default <empty>'),
                      {name : 'BookFile', type : 'string', default : '<empty>'});
