@@ -5,6 +5,7 @@
 #   morvek-single.js/.wasm               one thread; the input reader runs as a fiber (Asyncify)
 #   morvek.mjs, morvek-worker.js         the factory createMorvek() and the Web Worker hosting
 #                                        an engine in a browser
+#   morvek-host.js                       what the two share: input, its end and files
 # docs/wasm.md describes them.
 
 # Memory grows on demand up to this (megabytes): a Hash of half of it, the threads' stacks and
@@ -79,7 +80,7 @@ set_property(TARGET morvek APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tool
 set_property(TARGET morvek_single APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/tools/wasm/host_files.js ${CMAKE_SOURCE_DIR}/tools/wasm/main_return.js)
 
-foreach(file morvek.mjs morvek-worker.js)
+foreach(file morvek.mjs morvek-worker.js morvek-host.js)
     configure_file(${CMAKE_SOURCE_DIR}/tools/wasm/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 

@@ -5,7 +5,7 @@
 #include "search/search_driver.h"
 
 PositionAnalyser::PositionAnalyser(int hashMegabytes) {
-    table_.resize(hashMegabytes);
+    tableRefusal_ = table_.resize(hashMegabytes);
 }
 
 bool terminalVerdict(const Position& pos, PositionVerdict& verdict) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "board/position.h"
 #include "search/search.h"
@@ -29,6 +30,9 @@ bool terminalVerdict(const Position& pos, PositionVerdict& verdict);
 class PositionAnalyser {
   public:
     explicit PositionAnalyser(int hashMegabytes);
+    // The message of a table the heap refused, "" when the table has its size; without one
+    // the searches run on no table.
+    const std::string& tableRefusal() const { return tableRefusal_; }
 
     // Searches the position within the limits on an empty table, so that the verdict depends
     // on the position and the limits alone. A position without legal moves is judged without a
@@ -38,4 +42,5 @@ class PositionAnalyser {
   private:
     TransTable table_;
     SearchShared shared_{table_};
+    std::string tableRefusal_;
 };

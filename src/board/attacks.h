@@ -16,19 +16,19 @@
 // The sliders see the board as occupied says: isSquareAttacked passes the position's own
 // occupancy, the test of a king move unmade the occupancy without the king. A piece on t itself
 // never counts, since no attack set of t holds t.
-inline int isSquareAttackedOver(const Position& pos, Colour c, Square t, uint64_t occupied) {
+inline bool isSquareAttackedOver(const Position& pos, Colour c, Square t, uint64_t occupied) {
     const int i = denseIndex(t);
     const uint64_t(&sets)[8] = pos.pieceSets[c];
-    if (LeaperTargets.mask[1][i] & sets[KNIGHT]) return 1;
+    if (LeaperTargets.mask[1][i] & sets[KNIGHT]) return true;
     const uint64_t diagonal = (sets[BISHOP] | sets[QUEEN]) & AttackerMasks.diagonal[i];
-    if (diagonal != 0 && (bishopAttackSet(i, occupied) & diagonal) != 0) return 1;
+    if (diagonal != 0 && (bishopAttackSet(i, occupied) & diagonal) != 0) return true;
     const uint64_t straight = (sets[ROOK] | sets[QUEEN]) & AttackerMasks.straight[i];
-    if (straight != 0 && (rookAttackSet(i, occupied) & straight) != 0) return 1;
-    if (AttackerMasks.pawnFrom[c][i] & sets[PAWN]) return 1;
+    if (straight != 0 && (rookAttackSet(i, occupied) & straight) != 0) return true;
+    if (AttackerMasks.pawnFrom[c][i] & sets[PAWN]) return true;
     return (LeaperTargets.mask[0][i] & sets[KING]) != 0;
 }
 
-inline int isSquareAttacked(const Position& pos, Colour c, Square t) {
+inline bool isSquareAttacked(const Position& pos, Colour c, Square t) {
     return isSquareAttackedOver(pos, c, t, pos.occupied);
 }
 

@@ -1,5 +1,6 @@
 #include "board/hash_keys.h"
 
+#include "board/slider_attacks.h"
 #include "support/random.h"
 
 uint32_t keyTable[KEY_TABLE_BYTES / 4];
@@ -16,6 +17,7 @@ void initBoardTables() {
     }
     for (int i = 0; i < KEY_TABLE_BYTES / 8; ++i)
         keyPairs[i] = uint64_t{keyTable[i]} << 32 | keyTable[1024 + i];
+    fillSliderAttacks();
 }
 
 HashKeys computeKeys(const Position& pos) {

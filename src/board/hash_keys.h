@@ -35,8 +35,8 @@ inline uint64_t castlingKeyPairs(const Position& pos, int rights) {
 }
 
 // The board's one start-up call, before any position is set up: fills the key table from the
-// fixed seed, so every call gives the same bytes (the attack masks are fixed at compile time and
-// the slider attack table is filled while the program loads).
+// fixed seed, so every call gives the same bytes, and the slider attack table from the rays (the
+// attack masks are fixed at compile time).
 void initBoardTables();
 
 // The keys of the position computed from scratch: start from 0 (white to move) or

@@ -3,9 +3,9 @@
 
 #include "board/position.h"
 
-// 1 when the move word (from the transposition table) can be made on the board as it stands
+// Whether the move word (from the transposition table) can be made on the board as it stands
 // without breaking the piece tables; every move the generators give for it passes.
-int fitsBoard(const Position& pos, Move move);
+bool fitsBoard(const Position& pos, Move move);
 
 // 1 when the generators give this en passant capture or castling here: the keys do not tell
 // the rights to them apart, so a word that fits the board may still be one the position lacks.

@@ -363,8 +363,8 @@ void generateCastling(const Position& pos, MoveList& list) {
         appendMove(longPath.move, list);
 }
 
-int hasNeverMoved(const Position& pos, Square q, PieceCode piece, Colour colour) {
-    return standsUntouched(pos, q, piece, colour, pos.stackTop - 1) ? 1 : 0;
+bool hasNeverMoved(const Position& pos, Square q, PieceCode piece, Colour colour) {
+    return standsUntouched(pos, q, piece, colour, pos.stackTop - 1);
 }
 
 void generatePseudoLegalMoves(const Position& pos, MoveList& list) {

@@ -24,9 +24,9 @@ void generateEnPassant(const Position& pos, MoveList& list);
 void generateQuietMoves(const Position& pos, MoveList& list); // begins with generateCastling
 void generateCastling(const Position& pos, MoveList& list);
 
-// 1 when cell q holds that piece and colour and no move in the history below stackTop
+// Whether cell q holds that piece and colour and no move in the history below stackTop
 // started from (or landed on) q.
-int hasNeverMoved(const Position& pos, Square q, PieceCode piece, Colour colour);
+bool hasNeverMoved(const Position& pos, Square q, PieceCode piece, Colour colour);
 
 // All pseudo-legal moves of the side to move in generation order: promotions, captures, quiet.
 void generatePseudoLegalMoves(const Position& pos, MoveList& list);

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "board/attacks.h"
 #include "board/hash_keys.h"
 #include "board/make_move.h"
 #include "board/move_text.h"
-#include "support/log_book.h"
 #include "support/text_utils.h"
 
 // The placement character set, and the piece codes of its letters (by either case).
@@ -245,45 +246,93 @@ static const char* const ColourNames[2] = {"white", "black"};
 static const char* const PieceNames[8] = {"",       "king",   "queen", "rook",
                                           "bishop", "knight", "pawn",  ""};
 
-// A board the tables cannot hold safely: a colour without exactly one king, or a pieceList row
-// that could outgrow its 16 slots. Every pawn may still promote into a row, so a non-pawn row
-// counts with its colour's pawns. No reachable chess position is refused.
-static bool boardIsRefused(const Position& pos) {
+// Why the tables cannot hold the board safely, or "": a colour without exactly one king, or a
+// pieceList row that could outgrow its 16 slots. Every pawn may still promote into a row, so a
+// non-pawn row counts with its colour's pawns. No reachable chess position is refused.
+static std::string boardRefusal(const Position& pos) {
     int count[2][8] = {};
     for (Square q = 0; q < 128; ++q)
         if (onBoard(q) && pos.board[q].piece != NO_PIECE)
             ++count[pos.board[q].colour][pos.board[q].piece];
     for (Colour c = WHITE; c <= BLACK; ++c) {
-        if (count[c][KING] != 1) {
-            if (debugMode.load())
-                writeLog("position refused: %d %s kings", count[c][KING], ColourNames[c]);
-            return true;
-        }
-        if (count[c][PAWN] > 16) {
-            if (debugMode.load())
-                writeLog("position refused: %d %s pawns", count[c][PAWN], ColourNames[c]);
-            return true;
-        }
-        for (PieceCode p = QUEEN; p <= KNIGHT; ++p) {
-            if (count[c][p] + count[c][PAWN] > 16) {
-                if (debugMode.load())
-                    writeLog("position refused: %d %s %ss and %d pawns could exceed 16",
-                             count[c][p], ColourNames[c], PieceNames[p], count[c][PAWN]);
-                return true;
-            }
-        }
+        const std::string colour = ColourNames[c];
+        if (count[c][KING] != 1) return std::to_string(count[c][KING]) + " " + colour + " kings";
+        if (count[c][PAWN] > 16) return std::to_string(count[c][PAWN]) + " " + colour + " pawns";
+        for (PieceCode p = QUEEN; p <= KNIGHT; ++p)
+            if (count[c][p] + count[c][PAWN] > 16)
+                return std::to_string(count[c][p]) + " " + colour + " " + PieceNames[p] + "s and " +
+                       std::to_string(count[c][PAWN]) + " pawns could exceed 16";
     }
-    return false;
+    return "";
 }
 
-bool setUpPosition(Position& pos, const char* argumentText, CastlingRules rules) {
+static std::vector<std::string> fieldsOf(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        const size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at) fields.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return fields;
+}
+
+// What keeps a FEN from being whole and well-formed, or "".
+static std::string fenSyntaxFault(const std::string& fen) {
+    const std::vector<std::string> fields = fieldsOf(fen);
+    if (fields.size() < 4 || fields.size() > 6) return "it has not 4 to 6 fields";
+    int rank = 0;
+    int file = 0;
+    for (char c : fields[0]) {
+        if (c == '/') {
+            if (file != 8) return "rank " + std::to_string(8 - rank) + " has not 8 squares";
+            ++rank;
+            file = 0;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+        } else if (std::strchr("pnbrqkPNBRQK", c) != nullptr) {
+            if ((c == 'p' || c == 'P') && (rank == 0 || rank == 7))
+                return "a pawn on the first or last rank";
+            ++file;
+        } else {
+            return std::string("'") + c + "' in the placement";
+        }
+        if (file > 8) return "rank " + std::to_string(8 - rank) + " has more than 8 squares";
+    }
+    if (rank != 7 || file != 8) return "the placement has not 8 ranks of 8 squares";
+    if (fields[1] != "w" && fields[1] != "b") return "the side to move is not w or b";
+    if (fields[2] != "-" &&
+        fields[2].find_first_not_of("KQkqABCDEFGHabcdefgh") != std::string::npos)
+        return "the castling field \"" + fields[2] + "\"";
+    const std::string& passed = fields[3];
+    if (passed != "-" && (passed.size() != 2 || passed[0] < 'a' || passed[0] > 'h' ||
+                          (passed[1] != '3' && passed[1] != '6')))
+        return "the en passant field \"" + passed + "\"";
+    for (size_t i = 4; i < fields.size(); ++i)
+        if (fields[i].find_first_not_of("0123456789") != std::string::npos)
+            return "the move counter \"" + fields[i] + "\"";
+    return "";
+}
+
+SetupResult setUpPosition(Position& pos, const char* argumentText, CastlingRules rules,
+                          FenReading reading) {
     // Built apart, so that a refused text leaves the caller's position as it was.
     Position fresh;
 #ifdef MORVEK_SLOW_CHECKS
     fresh.slowChecks = pos.slowChecks;
 #endif
+    SetupResult result;
     bool fen = startsWithFen(argumentText);
-    std::string workingCopy = boundedCopy(fen ? argumentText + 4 : StartFen);
+    if (fen && reading == FenReading::Strict) {
+        // the FEN alone: a "moves" list after it is no field of it
+        std::string fenText = argumentText + 4;
+        const size_t moves = fenText.find(" moves ");
+        if (moves != std::string::npos) fenText.resize(moves);
+        result.refusal = fenSyntaxFault(fenText);
+        if (!result.refusal.empty()) return result;
+    }
+    std::string workingCopy = boundedCopy(fen ? argumentText + 4 : START_POSITION_TEXT);
     fresh.sideToMove = namesBlackToMove(workingCopy.c_str()) ? BLACK : WHITE;
     uint32_t startKey = fresh.sideToMove == BLACK ? 0xFFFFFFFFu : 0u;
     fresh.keys = HashKeys{startKey, startKey};
@@ -292,8 +341,14 @@ bool setUpPosition(Position& pos, const char* argumentText, CastlingRules rules)
     const std::string castling = fen ? castlingField(workingCopy.c_str()) : "KQkq";
     Square passed = fen ? readEnPassantField(workingCopy.c_str(), fresh.otherSide()) : -1;
     readPlacement(fresh, workingCopy);
-    if (boardIsRefused(fresh)) return false;
+    result.refusal = boardRefusal(fresh);
+    if (!result.refusal.empty()) return result;
     rebuildPieceTables(fresh);
+    if (reading == FenReading::Strict &&
+        isSquareAttacked(fresh, fresh.sideToMove, kingSquare(fresh, fresh.otherSide()))) {
+        result.refusal = "the side not to move is in check";
+        return result;
+    }
     grantCastling(fresh, castling, rules != CastlingRules::Standard);
     keyCastling(fresh);
     recordDoublePush(fresh, passed);
@@ -318,15 +373,14 @@ bool setUpPosition(Position& pos, const char* argumentText, CastlingRules rules)
             c += length;
             if (playTextMove(fresh, token, castlingText) == TextMoveResult::Illegal) {
                 // The rest of the list can no longer be trusted.
-                if (debugMode.load())
-                    writeLog("position: illegal move %s, the moves after it are not played", token);
+                result.stoppedAt = token;
                 break;
             }
         }
         rebuildPieceTables(fresh);
     }
     pos = fresh;
-    return true;
+    return result;
 }
 
 void rebuildPieceTables(Position& pos) {

@@ -12,14 +12,9 @@ static void fillSquare(const SliderSquare& square, uint64_t (*attacks)(int, uint
     } while (subset != 0);
 }
 
-static bool fillSliderAttacks() {
+void fillSliderAttacks() {
     for (int i = 0; i < 64; ++i) {
         fillSquare(SliderIndex.rook[i], rookAttacks, i);
         fillSquare(SliderIndex.bishop[i], bishopAttacks, i);
     }
-    return true;
 }
-
-// Filled at load time rather than by an explicit call, so that no caller (the perft and eval
-// modes, a test) can read an empty table by forgetting one. The rays it reads are constants.
-[[maybe_unused]] static const bool SliderAttacksFilled = fillSliderAttacks();

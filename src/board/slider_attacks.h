@@ -114,9 +114,10 @@ constexpr SliderSquares buildSliderSquares() {
 inline constexpr SliderSquares SliderIndex = buildSliderSquares();
 constexpr uint32_t SLIDER_TABLE_ENTRIES = SliderIndex.entries;
 
-// The attack sets, filled from the rays while the program loads (before main, so before any
-// thread or test can read them) and only read after, by every thread.
+// The attack sets, filled from the rays by initBoardTables (fillSliderAttacks) at start-up,
+// on the main thread, and only read after, by every thread.
 extern uint64_t SliderAttackTable[SLIDER_TABLE_ENTRIES];
+void fillSliderAttacks();
 
 inline uint32_t sliderEntry(const SliderSquare& square, uint64_t occupied) {
 #if MORVEK_SLIDER_PEXT

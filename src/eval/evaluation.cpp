@@ -6,7 +6,8 @@
 #include "board/attacks.h"
 #include "board/slider_attacks.h"
 
-const int PassedPawnBonus[2][8] = {
+// constexpr, so that the packed table below is a constant too.
+constexpr int PassedPawnBonus[2][8] = {
     {0, 10, 10, 25, 50, 75, 100, 0},
     {0, 20, 20, 50, 100, 150, 200, 0},
 };
@@ -99,14 +100,13 @@ struct PackedRanks {
     Packed value[8];
 };
 
-PackedRanks packPassedPawnBonus() {
+constexpr PackedRanks packPassedPawnBonus() {
     PackedRanks ranks{};
     for (int r = 0; r < 8; ++r) ranks.value[r] = pack(PassedPawnBonus[0][r], PassedPawnBonus[1][r]);
     return ranks;
 }
 
-// Filled while the program loads, from PassedPawnBonus, which is constant-initialized.
-const PackedRanks PassedPawnPacked = packPassedPawnBonus();
+constexpr PackedRanks PassedPawnPacked = packPassedPawnBonus();
 
 // What the pawn loop learns about one colour: its pawns as a square set and as 8-bit file
 // sets (bit 1 << file; isolated and doubled counts do not depend on the order of the bits).

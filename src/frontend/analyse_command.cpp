@@ -17,6 +17,7 @@
 #include "analysis/opening_names.h"
 #include "board/move_text.h"
 #include "frontend/analyse_options.h"
+#include "frontend/gui_output.h"
 #include "frontend/standard_input_stream.h"
 #include "pgn/pgn_reader.h"
 #include "pgn/pgn_writer.h"
@@ -60,6 +61,7 @@ int jobMain(void* parameter) {
     const JobStart& start = *static_cast<const JobStart*>(parameter);
     {
         PositionAnalyser analyser(start.options.hashMegabytes);
+        if (!analyser.tableRefusal().empty()) sendModeLine("%s", analyser.tableRefusal().c_str());
         analyseQueued(start.queue, analyser, start.limits, true);
     }
     start.queue.jobEnded();
@@ -263,8 +265,11 @@ int AnalyseRun::run() {
     // Where no thread can be started (a build without threads), this thread searches the
     // positions itself between reading and writing the games.
     std::unique_ptr<PositionAnalyser> ownAnalyser;
-    if (jobs == 0 && !options_.judgeEvals)
+    if (jobs == 0 && !options_.judgeEvals) {
         ownAnalyser = std::make_unique<PositionAnalyser>(options_.hashMegabytes);
+        const std::string& refusal = ownAnalyser->tableRefusal();
+        if (!refusal.empty()) sendModeLine("%s", refusal.c_str());
+    }
 
     // Enough games in the queue that every job finds a position while the oldest game waits
     // for its last ones.

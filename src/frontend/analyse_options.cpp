@@ -1,11 +1,9 @@
 #include "frontend/analyse_options.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
-#include "frontend/time_control.h"
+#include "frontend/mode_arguments.h"
 #include "search/scores.h"
 #include "search/trans_table.h"
 
@@ -29,15 +27,6 @@ const char ANALYSE_USAGE[] =
 namespace {
 
 constexpr int MAX_JOBS = 256;
-
-// A whole decimal number in low..high, or false.
-bool readNumber(const char* text, long long low, long long high, long long& value) {
-    if (text == nullptr || *text == 0) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoll(text, &end, 10);
-    return errno == 0 && *end == 0 && value >= low && value <= high && (*text != '+');
-}
 
 } // namespace
 
@@ -79,7 +68,7 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
         }
         long long number = 0;
         auto numberIn = [&](long long low, long long high) {
-            return readNumber(value.c_str(), low, high, number);
+            return readModeNumber(value.c_str(), low, high, number);
         };
         auto range = [&](long long low, long long high) {
             return word + " takes a whole number from " + std::to_string(low) + " to " +
@@ -110,8 +99,8 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
             long long index = 0;
             long long count = 0;
             if (slash == std::string::npos ||
-                !readNumber(value.substr(slash + 1).c_str(), 1, 1000000, count) ||
-                !readNumber(value.substr(0, slash).c_str(), 1, count, index))
+                !readModeNumber(value.substr(slash + 1).c_str(), 1, 1000000, count) ||
+                !readModeNumber(value.substr(0, slash).c_str(), 1, count, index))
                 return "--shard takes K/N with 1 <= K <= N, not \"" + value + "\"";
             options.shardIndex = static_cast<int>(index - 1);
             options.shardCount = static_cast<int>(count);
@@ -138,14 +127,15 @@ std::string readAnalyseOptions(int argc, char** argv, int first, AnalyseOptions&
 }
 
 SearchLimits analyseLimits(const AnalyseOptions& options) {
-    std::string words;
-    if (options.depth > 0) words += " depth " + std::to_string(options.depth);
-    if (options.moveTimeMs > 0) words += " movetime " + std::to_string(options.moveTimeMs);
-    if (options.nodes > 0) words += " nodes " + std::to_string(options.nodes);
-    if (words.empty()) words = " nodes " + std::to_string(DEFAULT_ANALYSE_NODES);
+    // The options are in range already; no clock: the limits given replace it.
     SearchLimits limits{};
-    parseGoLimits(words.c_str(), 'w', 0, limits);
-    parseUciLimits(words.c_str(), 'w', limits);
+    limits.timeLimitMs = 1;
+    limits.depthLimit = options.depth;
+    limits.moveTimeMs = options.moveTimeMs;
+    limits.nodeLimit = options.nodes;
+    if (options.depth == 0 && options.moveTimeMs == 0 && options.nodes == 0)
+        limits.nodeLimit = DEFAULT_ANALYSE_NODES;
+    limits.clockLimited = 0;
     limits.threads = 1;
     return limits;
 }

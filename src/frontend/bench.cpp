@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "board/move_text.h"
 #include "board/position_setup.h"
+#include "frontend/gui_output.h"
+#include "frontend/mode_arguments.h"
 #include "frontend/uci_reports.h"
 #include "search/helper_threads.h"
 #include "search/search_driver.h"
@@ -44,26 +46,33 @@ constexpr BenchPosition BenchPositions[] = {
     {"wrong bishop", "fen 8/8/8/2k5/8/P7/1B6/1K6 w - - 0 1"},
 };
 
+int usage() {
+    std::fprintf(stderr,
+                 "usage: morvek bench [DEPTH] [THREADS]\n"
+                 "  DEPTH    1 to %d plies (default %d)\n"
+                 "  THREADS  1 to %d searching threads (default 1)\n",
+                 MAX_PLY, DEFAULT_BENCH_DEPTH, MAX_THREADS);
+    return 2;
+}
+
 } // namespace
 
 int runBenchCommand(int argc, char** argv) {
-    int depth = DEFAULT_BENCH_DEPTH;
-    if (argc > 2) depth = std::atoi(argv[2]);
-    if (depth < 1) depth = 1;
-    if (depth > MAX_PLY) depth = MAX_PLY;
-    int threads = 1;
-    if (argc > 3) threads = std::atoi(argv[3]);
-    if (threads < 1) threads = 1;
-    if (threads > MAX_THREADS) threads = MAX_THREADS;
+    long long depth = DEFAULT_BENCH_DEPTH;
+    long long threads = 1;
+    if (argc > 4 || (argc > 2 && !readModeNumber(argv[2], 1, MAX_PLY, depth)) ||
+        (argc > 3 && !readModeNumber(argv[3], 1, MAX_THREADS, threads)))
+        return usage();
 
     SearchLimits limits{};
     limits.timeLimitMs = 1;
-    limits.depthLimit = depth;
-    limits.threads = threads;
+    limits.depthLimit = static_cast<int>(depth);
+    limits.threads = static_cast<int>(threads);
 
     // A table, a search and helpers of bench's own; the search sends no reports.
     TransTable table;
-    table.resize(BENCH_HASH_MEGABYTES);
+    const std::string refusal = table.resize(BENCH_HASH_MEGABYTES);
+    if (!refusal.empty()) sendModeLine("%s", refusal.c_str());
     SearchShared shared(table);
     auto search = std::make_unique<Search>(shared);
     HelperPool helpers(shared);

@@ -9,6 +9,7 @@
 #include "board/move_text.h"
 #include "board/position_setup.h"
 #include "book/book_moves.h"
+#include "frontend/go_command.h"
 #include "frontend/gui_output.h"
 #include "frontend/strength.h"
 #include "frontend/time_control.h"
@@ -18,9 +19,10 @@
 
 void handleUci(UciSession& session) {
     session.engine.options.hashMegabytes = 1;
-    sendToGui("id name %s", ENGINE_NAME_VERSION);
-    sendToGui("id author Vendrakel");
-    sendOptionLines();
+    const DebugMode* debug = &session.engine.shared.debug;
+    sendToGui(debug, "id name %s", ENGINE_NAME_VERSION);
+    sendToGui(debug, "id author Vendrakel");
+    sendOptionLines(debug);
 }
 
 void handleSetOption(UciSession& session) {
@@ -46,30 +48,38 @@ static void loadBookWhenSet(Engine& engine) {
     }
     std::string fault;
     if (engine.book.load(path, fault))
-        sendToGui("info string book %s loaded: %llu entries", path.c_str(),
+        sendToGui(&engine.shared.debug, "info string book %s loaded: %llu entries", path.c_str(),
                   static_cast<unsigned long long>(engine.book.size()));
     else
-        sendToGui("info string book %s not loaded: %s", path.c_str(), fault.c_str());
+        sendToGui(&engine.shared.debug, "info string book %s not loaded: %s", path.c_str(),
+                  fault.c_str());
 }
 
 void handleIsReady(UciSession& session) {
     Engine& engine = session.engine;
     // the helpers of the last search may still be ending: they probe both tables
     finishHelpers(engine.shared, &engine.helpers);
-    engine.table.resize(engine.options.hashMegabytes);
+    const std::string refusal = engine.table.resize(engine.options.hashMegabytes);
+    if (!refusal.empty()) sendToGui(&engine.shared.debug, "%s", refusal.c_str());
     loadBookWhenSet(engine);
     // Tables load here, before "readyok" and never during a search: the reader answers an
     // "isready" that arrives during one itself.
     if (engine.options.syzygyPath != engine.tablebases.loadedPath())
         for (const std::string& line : engine.tablebases.load(engine.options.syzygyPath))
-            sendToGui("info string %s", line.c_str());
+            sendToGui(&engine.shared.debug, "info string %s", line.c_str());
 }
 
 void handlePosition(UciSession& session, const char* argumentText) {
     // A refused text leaves the previous position.
     const bool chess960 = session.engine.options.chess960 != 0;
-    setUpPosition(session.engine.position, argumentText,
-                  chess960 ? CastlingRules::Chess960 : CastlingRules::Standard);
+    const SetupResult setup =
+        setUpPosition(session.engine.position, argumentText,
+                      chess960 ? CastlingRules::Chess960 : CastlingRules::Standard);
+    if (!session.engine.shared.debug.on()) return;
+    if (!setup) writeLog("position refused: %s", setup.refusal.c_str());
+    if (!setup.stoppedAt.empty())
+        writeLog("position: illegal move %s, the moves after it are not played",
+                 setup.stoppedAt.c_str());
 }
 
 // The search can be stopped from here on: only now may the reader see it running and take the
@@ -82,11 +92,10 @@ static void searchStarted(UciSession& session) {
 
 // A move from the book in place of a search, when OwnBook is on and the "go" plays on the
 // clock; the answer is sent as the final report.
-static bool answeredFromBook(UciSession& session) {
+static bool answeredFromBook(UciSession& session, const GoCommand& go) {
     Engine& engine = session.engine;
-    const char sideLetter = "wb"[engine.position.sideToMove];
     if (engine.options.ownBook == 0 || engine.book.size() == 0 ||
-        !playsOnTheClock(session.commandSlot.argumentText, sideLetter))
+        !playsOnTheClock(go, engine.position.sideToMove))
         return false;
     const std::vector<BookMove> moves = legalBookMoves(engine.book, engine.position);
     const BookMove* chosen = chooseBookMove(moves, engine.random);
@@ -103,7 +112,8 @@ static bool answeredFromBook(UciSession& session) {
 
 void handleGo(UciSession& session) {
     Engine& engine = session.engine;
-    const char* const argumentText = session.commandSlot.argumentText;
+    // read before the slot is given back
+    const GoCommand go = readGoCommand(session.commandSlot.argumentText);
     // before the book: its answer is written in the same move text as a search's
     const CastlingText castling =
         engine.options.chess960 != 0 ? CastlingText::KingTakesRook : CastlingText::KingToSquare;
@@ -111,18 +121,14 @@ void handleGo(UciSession& session) {
     engine.reports.wdlMaterial =
         engine.options.showWdl != 0 ? wdlMaterial(engine.position) : NO_WDL;
     engine.bookAnswer = BookMove{NO_MOVE, 0};
-    if (answeredFromBook(session)) return;
+    if (answeredFromBook(session, go)) return;
     Search& search = *engine.search;
     search.pos = engine.position;
     search.sink = &engine.reports;
-    const char sideLetter = "wb"[search.pos.sideToMove];
-    SearchLimits limits{};
-    parseGoLimits(argumentText, sideLetter, engine.options.moveOverheadMs, limits);
-    parseUciLimits(argumentText, sideLetter, limits);
-    parseSearchMoves(argumentText, search.pos, limits, castling);
-    limits.threads = engine.options.threads;
-    limits.multiPv = engine.options.multiPv;
     const OptionValues& options = engine.options;
+    SearchLimits limits{};
+    setGoLimits(go, search.pos.sideToMove, options, limits);
+    setSearchMoves(go, search.pos, limits, castling);
     limits.tablebasePieces = std::min(engine.tablebases.largestPieces(), options.syzygyProbeLimit);
     limits.tablebaseProbeDepth = options.syzygyProbeDepth;
     limits.tablebaseRule50 = options.syzygy50MoveRule;
@@ -132,29 +138,29 @@ void handleGo(UciSession& session) {
     session.searchRunning.store(0, std::memory_order_release);
 }
 
-void handleBestMove(UciSession& session, int kind) {
+void sendPublishedAnswer(UciSession& session) {
+    // may run on the reader thread during a search: only the published word and the move text,
+    // set before the reader saw the search running, are read
+    const Engine& engine = session.engine;
+    sendBestMove(publishedAnswer(engine.shared), engine.reports.castlingText, &engine.shared.debug);
+}
+
+void sendFinalAnswer(UciSession& session) {
     Engine& engine = session.engine;
     const CastlingText castling = engine.reports.castlingText;
-    if (kind != 0) {
-        // may run on the reader thread during a search: only the published word and the move
-        // text, set before the reader saw the search running, are read
-        sendBestMove(publishedAnswer(engine.shared), castling);
-        return;
-    }
     if (engine.bookAnswer.move != NO_MOVE) {
         // a book move has no line of play behind it, so no ponder move either
-        sendToGui("info string book move %s weight %u of %u",
+        sendToGui(&engine.shared.debug, "info string book move %s weight %u of %u",
                   moveToText(engine.bookAnswer.move, castling).text,
                   static_cast<unsigned>(engine.bookAnswer.weight),
                   static_cast<unsigned>(engine.bookAnswerTotal));
-        sendBestMove(SearchAnswer{engine.bookAnswer.move, NO_MOVE}, castling);
+        sendBestMove(SearchAnswer{engine.bookAnswer.move, NO_MOVE}, castling, &engine.shared.debug);
         return;
     }
     Search& search = *engine.search;
-    if (debugMode.load(std::memory_order_acquire) == 1)
-        writeLog("Answer: at %u ms", searchElapsedMs(engine.shared));
+    if (engine.shared.debug.on()) writeLog("Answer: at %u ms", searchElapsedMs(engine.shared));
     reportFinalLines(search);
-    sendBestMove(searchAnswer(search), castling);
+    sendBestMove(searchAnswer(search), castling, &engine.shared.debug);
 }
 
 void handleQuit(UciSession& session) {
@@ -165,6 +171,7 @@ void handleQuit(UciSession& session) {
 void handleUciNewGame(UciSession&) {}
 
 EngineCallbacks engineHandlers() {
-    return EngineCallbacks{handleGo,   handleBestMove,  handleIsReady, handlePosition,
-                           handleQuit, handleSetOption, handleUci,     handleUciNewGame};
+    return EngineCallbacks{handleGo,        sendFinalAnswer, sendPublishedAnswer,
+                           handleIsReady,   handlePosition,  handleQuit,
+                           handleSetOption, handleUci,       handleUciNewGame};
 }

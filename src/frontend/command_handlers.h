@@ -9,10 +9,11 @@ void handleSetOption(UciSession& session);
 void handleIsReady(UciSession& session);
 void handlePosition(UciSession& session, const char* argumentText);
 void handleGo(UciSession& session);
-// The final report of the search that has ended, "info" line and "bestmove" with its ponder
-// move (kind 0, main thread); or, during a search, the published best move alone (kind 1,
-// either thread).
-void handleBestMove(UciSession& session, int kind);
+// The final report of the search that has ended: "info" line and "bestmove" with its ponder
+// move; or the book move that answered the "go". Main thread.
+void sendFinalAnswer(UciSession& session);
+// During a search, the published best move alone; either thread.
+void sendPublishedAnswer(UciSession& session);
 void handleQuit(UciSession& session);
 void handleUciNewGame(UciSession& session);
 

@@ -6,9 +6,9 @@
 #include "support/log_book.h"
 #include "support/text_utils.h"
 
-void applyDebugArgument(const char* argument) {
-    if (equalsIgnoringCase(argument, "off")) debugMode.store(0, std::memory_order_release);
-    if (equalsIgnoringCase(argument, "on")) debugMode.store(1, std::memory_order_release);
+void applyDebugArgument(DebugMode& debug, const char* argument) {
+    if (equalsIgnoringCase(argument, "off")) debug.turn(false);
+    if (equalsIgnoringCase(argument, "on")) debug.turn(true);
 }
 
 // A search that ended by itself while infinite or pondering still owes its one "bestmove". The
@@ -16,7 +16,7 @@ void applyDebugArgument(const char* argument) {
 // changes the position or starts something new sends it before it runs. "isready", "debug",
 // "uci" and unknown words leave it owed.
 static void payOwedBestMove(UciSession& session) {
-    if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onBestMove(session, 0);
+    if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onFinalAnswer(session);
 }
 
 static void runGo(UciSession& session) {
@@ -29,7 +29,7 @@ static void runGo(UciSession& session) {
     session.searchRunning.store(0, std::memory_order_seq_cst);
     if (session.engine.shared.infiniteSearch.load(std::memory_order_seq_cst) == 0 &&
         session.bestMoveOwed.exchange(0) == 1)
-        session.callbacks.onBestMove(session, 0);
+        session.callbacks.onFinalAnswer(session);
 }
 
 int dispatchCommand(UciSession& session) {
@@ -37,22 +37,22 @@ int dispatchCommand(UciSession& session) {
     const char* word = session.commandSlot.commandWord;
     const char* argument = session.commandSlot.argumentText;
     const EngineCallbacks& callbacks = session.callbacks;
-    if (debugMode.load(std::memory_order_acquire) == 1)
-        writeLog("Processing: \"%s\" \"%s\"", word, argument);
+    const DebugMode& debug = session.engine.shared.debug;
+    if (debug.on()) writeLog("Processing: \"%s\" \"%s\"", word, argument);
 
     if (equalsIgnoringCase(word, "go")) {
         runGo(session);
         return 1; // handleGo has freed the slot when its search started
     }
     if (equalsIgnoringCase(word, "stop")) {
-        if (session.bestMoveOwed.exchange(0) == 1) callbacks.onBestMove(session, 1);
+        if (session.bestMoveOwed.exchange(0) == 1) callbacks.onPublishedAnswer(session);
     } else if (equalsIgnoringCase(word, "ponderhit")) {
         payOwedBestMove(session);
     } else if (equalsIgnoringCase(word, "debug")) {
-        applyDebugArgument(argument);
+        applyDebugArgument(session.engine.shared.debug, argument);
     } else if (equalsIgnoringCase(word, "isready")) {
         callbacks.onIsReady(session);
-        sendToGui("readyok");
+        sendToGui(&debug, "readyok");
     } else if (equalsIgnoringCase(word, "position")) {
         payOwedBestMove(session);
         callbacks.onPosition(session, argument);
@@ -65,11 +65,11 @@ int dispatchCommand(UciSession& session) {
         callbacks.onSetOption(session);
     } else if (equalsIgnoringCase(word, "uci")) {
         callbacks.onUci(session);
-        sendToGui("uciok");
+        sendToGui(&debug, "uciok");
     } else if (equalsIgnoringCase(word, "ucinewgame")) {
         payOwedBestMove(session);
         callbacks.onUciNewGame(session);
-    } else if (debugMode.load(std::memory_order_acquire) == 1) {
+    } else if (debug.on()) {
         writeLog("Error: Unknown command - \"%s\" \"%s\"", word, argument);
     }
     session.releaseCommandSlot();

@@ -5,5 +5,5 @@
 
 // 1 = go on polling, 0 = "quit" has been handled.
 int dispatchCommand(UciSession& session);
-// The "debug" command's argument: "off" clears debugMode, "on" sets it, anything else nothing.
-void applyDebugArgument(const char* argument);
+// The "debug" command's argument: "off" turns debug mode off, "on" on, anything else nothing.
+void applyDebugArgument(DebugMode& debug, const char* argument);

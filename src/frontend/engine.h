@@ -24,7 +24,7 @@ struct Engine {
     SearchShared shared{table, &tablebases};
     std::unique_ptr<Search> search = std::make_unique<Search>(shared);
     HelperPool helpers{shared};
-    UciReports reports; // the search's reports as "info" lines
+    UciReports reports{&shared.debug}; // the search's reports as "info" lines
     // Main thread only: the position "position" sets up, which "go" searches.
     Position position;
     OptionValues options;

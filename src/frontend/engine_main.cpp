@@ -43,7 +43,7 @@ constexpr char USAGE_TEXT[] = "usage: morvek [MODE [ARGUMENTS...]]\n"
 
 // Standard input has ended and every command handed over has run: finish as "quit" does.
 int finishAfterEndOfInput(UciSession& session) {
-    if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onBestMove(session, 0);
+    if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onFinalAnswer(session);
     session.callbacks.onQuit(session);
     return 0;
 }

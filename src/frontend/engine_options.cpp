@@ -7,17 +7,17 @@
 #include "frontend/gui_output.h"
 #include "support/text_utils.h"
 
-void sendOptionLines() {
+void sendOptionLines(const DebugMode* debug) {
     for (const EngineOption& option : ENGINE_OPTIONS) {
         if (option.type == OptionType::Button)
-            sendToGui("option name %s type button", option.name);
+            sendToGui(debug, "option name %s type button", option.name);
         else if (option.type == OptionType::String)
-            sendToGui("option name %s type string default <empty>", option.name);
+            sendToGui(debug, "option name %s type string default <empty>", option.name);
         else if (option.type == OptionType::Check)
-            sendToGui("option name %s type check default %s", option.name,
+            sendToGui(debug, "option name %s type check default %s", option.name,
                       option.defaultValue != 0 ? "true" : "false");
         else
-            sendToGui("option name %s type spin default %d min %d max %d", option.name,
+            sendToGui(debug, "option name %s type spin default %d min %d max %d", option.name,
                       option.defaultValue, option.min, option.max);
     }
 }
@@ -26,52 +26,64 @@ static int clampToRange(int value, const EngineOption& option) {
     return value < option.min ? option.min : value > option.max ? option.max : value;
 }
 
-// Whether the text names the button: "name Clear Hash" must not press a button "Clear".
-static bool namesButton(const char* argumentText, const EngineOption& option) {
-    const std::string key = std::string("name ") + option.name;
-    const char* at = findText(argumentText, key.c_str());
-    if (at == nullptr) return false;
-    const char after = at[key.size()];
-    return after == '\0' || after == ' ';
+SetOptionCommand readSetOption(const char* argumentText) {
+    SetOptionCommand command;
+    const char* at = argumentText;
+    while (*at == ' ') ++at;
+    if (std::strncmp(at, "name", 4) != 0 || (at[4] != ' ' && at[4] != '\0')) return command;
+    at += 4;
+    if (*at == ' ') ++at;
+    // The name ends at the first word "value": a name may hold blanks, a value anything.
+    const char* end = at;
+    for (;;) {
+        end = findText(end, " value");
+        if (end == nullptr || end[6] == '\0' || end[6] == ' ') break;
+        end += 6;
+    }
+    if (end == nullptr) {
+        command.name = at;
+        return command;
+    }
+    command.name.assign(at, end);
+    command.hasValue = true;
+    command.valueAfterBlank = end[6] == ' ';
+    if (command.valueAfterBlank) command.value = end + 7;
+    return command;
 }
 
-// The text after "name <option> value", or null when the text does not set that option. A
-// value left empty (the normaliser drops a trailing blank) reads as "".
-static const char* valueText(const char* argumentText, const EngineOption& option) {
-    const std::string key = std::string("name ") + option.name + " value";
-    const char* at = findText(argumentText, key.c_str());
-    if (at == nullptr) return nullptr;
-    const char* after = at + key.size();
-    if (*after == '\0') return after;
-    return *after == ' ' ? after + 1 : nullptr;
+const EngineOption* findOption(const std::string& name) {
+    for (const EngineOption& option : ENGINE_OPTIONS)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+static void setOption(const EngineOption& option, const SetOptionCommand& command,
+                      OptionValues& values) {
+    switch (option.type) {
+    case OptionType::Button:
+        if (option.value != nullptr) values.*option.value = 1;
+        return;
+    case OptionType::Check:
+        if (option.value == nullptr || !command.hasValue) return;
+        if (equalsIgnoringCase(command.value.c_str(), "true")) values.*option.value = 1;
+        if (equalsIgnoringCase(command.value.c_str(), "false")) values.*option.value = 0;
+        return;
+    case OptionType::String:
+        if (option.text == nullptr || !command.hasValue) return;
+        values.*option.text = command.value == "<empty>" ? "" : command.value;
+        if (option.value != nullptr) values.*option.value = 1;
+        return;
+    case OptionType::Spin:
+        if (option.value != nullptr && command.valueAfterBlank)
+            values.*option.value = readDecimal(command.value.c_str());
+        return;
+    }
 }
 
 void applySetOption(const char* argumentText, OptionValues& values) {
-    for (const EngineOption& option : ENGINE_OPTIONS) {
-        if (option.type == OptionType::String) {
-            const char* text = valueText(argumentText, option);
-            if (option.text == nullptr || text == nullptr) continue;
-            values.*option.text = std::strcmp(text, "<empty>") == 0 ? "" : text;
-            if (option.value != nullptr) values.*option.value = 1;
-            continue;
-        }
-        if (option.value == nullptr) continue;
-        if (option.type == OptionType::Button) {
-            if (namesButton(argumentText, option)) values.*option.value = 1;
-            continue;
-        }
-        if (option.type == OptionType::Check) {
-            const char* text = valueText(argumentText, option);
-            if (text == nullptr) continue;
-            if (equalsIgnoringCase(text, "true")) values.*option.value = 1;
-            if (equalsIgnoringCase(text, "false")) values.*option.value = 0;
-            continue;
-        }
-        // "name " in front: "name Clear Hash value 5" must not set Hash.
-        const std::string key = std::string("name ") + option.name + " value ";
-        const char* at = findText(argumentText, key.c_str());
-        int& value = values.*option.value;
-        if (at != nullptr) value = readDecimal(at + key.size());
-        value = clampToRange(value, option);
-    }
+    const SetOptionCommand command = readSetOption(argumentText);
+    if (const EngineOption* option = findOption(command.name)) setOption(*option, command, values);
+    for (const EngineOption& option : ENGINE_OPTIONS)
+        if (option.type == OptionType::Spin && option.value != nullptr)
+            values.*option.value = clampToRange(values.*option.value, option);
 }

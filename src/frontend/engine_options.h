@@ -87,12 +87,24 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
 };
 
 // The "option name ..." lines of every option.
-void sendOptionLines();
-// Reads "setoption" text: for each spin option whose "name <option> value " stands anywhere
-// in it (exact bytes: "name hash value 64" changes nothing), the number after them, brought into
-// the option's range. Afterwards every spin value lies in its range. A button whose name ends
-// the text, or stands before a space, is pressed: its value becomes 1. A check takes "true" or
-// "false" after "name <option> value " and keeps its value for any other word. A string takes
-// all the text after "name <option> value ", and is emptied by "<empty>" or no value; its
-// value, when it has one, becomes 1 each time.
+void sendOptionLines(const DebugMode* debug = nullptr);
+// "setoption" as UCI's grammar has it: "name <id> [value <x>]".
+struct SetOptionCommand {
+    std::string name;      // the words after "name" up to the word "value" (exact bytes)
+    bool hasValue = false; // the word "value" follows the name
+    // The rest of the line after "value " ("" when "value" ends the line); valueAfterBlank
+    // tells the two apart: a spin takes a number only after "value ".
+    bool valueAfterBlank = false;
+    std::string value;
+};
+
+SetOptionCommand readSetOption(const char* argumentText);
+// The table's entry of that exact name, or null.
+const EngineOption* findOption(const std::string& name);
+// Reads "setoption" text and sets the option it names (names are exact bytes: "name hash value
+// 64" changes nothing): a spin takes the number of its value (as atoi reads it, 0 for none),
+// brought into its range; a button is pressed (its value becomes 1); a check takes "true" or
+// "false" and keeps its value for any other word; a string takes the whole value, blanks and
+// all, and is emptied by "<empty>" or no value; its value, when it has one, becomes 1 each
+// time. Afterwards every spin value lies in its range.
 void applySetOption(const char* argumentText, OptionValues& values);

@@ -13,14 +13,11 @@ static std::mutex outputMutex;
 // A write that waits this long for the reader is logged with its wait.
 constexpr uint32_t OUTPUT_WAIT_LOGGED_MS = 2;
 
-void sendToGui(const char* format, ...) {
+static void sendLine(const DebugMode* debug, const char* format, va_list arguments) {
     char line[TEXT_BUFFER_BYTES + 1]; // the line, its line feed and the terminator
-    va_list arguments;
-    va_start(arguments, format);
     va_list again;
     va_copy(again, arguments);
     int length = std::vsnprintf(line, TEXT_BUFFER_BYTES, format, arguments);
-    va_end(arguments);
     if (length < 0) {
         va_end(again);
         return;
@@ -37,7 +34,7 @@ void sendToGui(const char* format, ...) {
     va_end(again);
 
     std::lock_guard<std::mutex> lock(outputMutex);
-    const bool logging = debugMode.load(std::memory_order_acquire) == 1;
+    const bool logging = debug != nullptr && debug->on();
     const uint32_t writeStart = logging ? tickCount() : 0;
     text[length] = '\n';
     writeStandardOutput(text, static_cast<size_t>(length) + 1);
@@ -47,4 +44,18 @@ void sendToGui(const char* format, ...) {
     const uint32_t waited = tickCount() - writeStart;
     if (waited >= OUTPUT_WAIT_LOGGED_MS) writeLog("Output: the line below waited %u ms", waited);
     writeLog("Engine to GUI: \"%s\"", text);
+}
+
+void sendToGui(const DebugMode* debug, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    sendLine(debug, format, arguments);
+    va_end(arguments);
+}
+
+void sendModeLine(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    sendLine(nullptr, format, arguments);
+    va_end(arguments);
 }

@@ -17,12 +17,11 @@
 // the slot. The slot is free on entry and holds the line.
 static void handleDuringSearch(UciSession& session, const char* word, const char* argument) {
     SearchShared& search = session.engine.shared;
-    if (debugMode.load(std::memory_order_acquire) == 1)
-        writeLog("Processing while thinking: \"%s\" \"%s\"", word, argument);
+    if (search.debug.on()) writeLog("Processing while thinking: \"%s\" \"%s\"", word, argument);
     if (equalsIgnoringCase(word, "debug")) {
-        applyDebugArgument(argument);
+        applyDebugArgument(search.debug, argument);
     } else if (equalsIgnoringCase(word, "isready")) {
-        sendToGui("readyok");
+        sendToGui(&search.debug, "readyok");
     } else if (equalsIgnoringCase(word, "ponderhit")) {
         // The search may have ended by itself just before, with the dispatcher seeing it still
         // pondering; then the "ponderhit" row of the dispatcher must send the owed answer.
@@ -31,7 +30,7 @@ static void handleDuringSearch(UciSession& session, const char* word, const char
         if (session.searchRunning.load(std::memory_order_seq_cst) == 0) session.handOverCommand();
     } else if (equalsIgnoringCase(word, "stop")) {
         search.stopRequested.store(1, std::memory_order_release);
-        if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onBestMove(session, 1);
+        if (session.bestMoveOwed.exchange(0) == 1) session.callbacks.onPublishedAnswer(session);
     } else {
         search.stopRequested.store(1, std::memory_order_release);
         session.handOverCommand();
@@ -39,7 +38,7 @@ static void handleDuringSearch(UciSession& session, const char* word, const char
 }
 
 static void handOver(UciSession& session, const std::string& line) {
-    if (debugMode.load(std::memory_order_acquire) == 1) writeLog("Received: \"%s\"", line.c_str());
+    if (session.engine.shared.debug.on()) writeLog("Received: \"%s\"", line.c_str());
     session.waitForFreeSlot();
     CommandSlot& commandSlot = session.commandSlot;
 
@@ -80,7 +79,7 @@ int inputReaderThread(void* parameter) {
         int droppedBefore = normaliser.droppedLines();
         normaliser.feed(readChunk.data(), static_cast<size_t>(got));
         while (normaliser.takeLine(line)) handOver(session, line);
-        if (debugMode.load(std::memory_order_acquire) == 1) {
+        if (session.engine.shared.debug.on()) {
             if (normaliser.droppedLines() != droppedBefore)
                 writeLog("Error: Input line longer than %d bytes dropped", MAX_LINE_BYTES);
             if (normaliser.hasIncompleteLine())

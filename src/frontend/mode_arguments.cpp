@@ -1,6 +1,8 @@
 #include "frontend/mode_arguments.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 
 #include "frontend/gui_output.h"
 
@@ -13,4 +15,14 @@ std::string positionArgumentText(int argc, char** argv, int first) {
     if (text.empty()) text = "startpos";
     if (text.size() >= static_cast<size_t>(TEXT_BUFFER_BYTES)) text.resize(TEXT_BUFFER_BYTES - 1);
     return text;
+}
+
+bool readModeNumber(const char* text, long long low, long long high, long long& value) {
+    if (text == nullptr || *text == 0 || *text == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != 0 || number < low || number > high) return false;
+    value = number;
+    return true;
 }

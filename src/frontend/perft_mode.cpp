@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "board/move_text.h"
@@ -30,9 +29,8 @@ int usage() {
 
 int runPerftCommand(int argc, char** argv) {
     if (argc < 3) return usage();
-    char* end = nullptr;
-    long depth = std::strtol(argv[2], &end, 10);
-    if (end == argv[2] || *end != 0 || depth < 1 || depth > MAX_PERFT_DEPTH) return usage();
+    long long depth = 0;
+    if (!readModeNumber(argv[2], 1, MAX_PERFT_DEPTH, depth)) return usage();
     const std::string text = positionArgumentText(argc, argv, 3);
 
     Position pos;

@@ -26,8 +26,10 @@ struct CommandSlot {
 // made: the engine's handlers (engineHandlers()), or a test's.
 struct EngineCallbacks {
     void (*onGo)(UciSession& session);
-    // 0 final report with info and ponder, 1 bestmove alone
-    void (*onBestMove)(UciSession& session, int kind);
+    // The final report with its "info" line and ponder move (main thread), and the published
+    // best move alone, during a search (either thread).
+    void (*onFinalAnswer)(UciSession& session);
+    void (*onPublishedAnswer)(UciSession& session);
     void (*onIsReady)(UciSession& session);
     void (*onPosition)(UciSession& session, const char* argumentText);
     void (*onQuit)(UciSession& session);

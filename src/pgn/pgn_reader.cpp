@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 
-#include "board/attacks.h"
 #include "board/move_text.h"
 #include "board/san.h"
 
@@ -238,9 +236,10 @@ void readMainLine(PgnGame& game) {
     const std::string fen = game.tag("FEN");
     game.setup = "startpos";
     if (!fen.empty()) {
-        const std::string fault = fenFault(fen, game.castlingRules);
-        if (!fault.empty()) {
-            game.fault = "the FEN \"" + fen + "\": " + fault;
+        const SetupResult setup = setUpPosition(game.start, ("fen " + fen).c_str(),
+                                                game.castlingRules, FenReading::Strict);
+        if (!setup) {
+            game.fault = "the FEN \"" + fen + "\": " + setup.refusal;
             return;
         }
         game.setup = "fen " + fen;
@@ -249,8 +248,9 @@ void readMainLine(PgnGame& game) {
     } else if (game.tag("SetUp") == "1") {
         game.fault = "SetUp \"1\" without a FEN tag";
         return;
+    } else {
+        setUpPosition(game.start, game.setup.c_str(), game.castlingRules);
     }
-    setUpPosition(game.start, game.setup.c_str(), game.castlingRules);
 
     Position walk = game.start;
     int fullmove = game.startFullmove;
@@ -339,45 +339,4 @@ std::vector<PgnGame> readPgnText(const std::string& text) {
     PgnGame game;
     while (reader.next(game)) games.push_back(game);
     return games;
-}
-
-std::string fenFault(const std::string& fen, CastlingRules rules) {
-    const std::vector<std::string> fields = fieldsOf(fen);
-    if (fields.size() < 4 || fields.size() > 6) return "it has not 4 to 6 fields";
-    int rank = 0;
-    int file = 0;
-    for (char c : fields[0]) {
-        if (c == '/') {
-            if (file != 8) return "rank " + std::to_string(8 - rank) + " has not 8 squares";
-            ++rank;
-            file = 0;
-        } else if (c >= '1' && c <= '8') {
-            file += c - '0';
-        } else if (std::strchr("pnbrqkPNBRQK", c) != nullptr) {
-            if ((c == 'p' || c == 'P') && (rank == 0 || rank == 7))
-                return "a pawn on the first or last rank";
-            ++file;
-        } else {
-            return std::string("'") + c + "' in the placement";
-        }
-        if (file > 8) return "rank " + std::to_string(8 - rank) + " has more than 8 squares";
-    }
-    if (rank != 7 || file != 8) return "the placement has not 8 ranks of 8 squares";
-    if (fields[1] != "w" && fields[1] != "b") return "the side to move is not w or b";
-    if (fields[2] != "-" &&
-        fields[2].find_first_not_of("KQkqABCDEFGHabcdefgh") != std::string::npos)
-        return "the castling field \"" + fields[2] + "\"";
-    const std::string& passed = fields[3];
-    if (passed != "-" && (passed.size() != 2 || passed[0] < 'a' || passed[0] > 'h' ||
-                          (passed[1] != '3' && passed[1] != '6')))
-        return "the en passant field \"" + passed + "\"";
-    for (size_t i = 4; i < fields.size(); ++i)
-        if (fields[i].find_first_not_of("0123456789") != std::string::npos)
-            return "the move counter \"" + fields[i] + "\"";
-    Position pos;
-    if (!setUpPosition(pos, ("fen " + fen).c_str(), rules))
-        return "not exactly one king per side, or more pieces than a side can have";
-    if (isSquareAttacked(pos, pos.sideToMove, kingSquare(pos, pos.otherSide())))
-        return "the side not to move is in check";
-    return "";
 }

@@ -85,6 +85,3 @@ class PgnReader {
 
 // Reads every game of a text.
 std::vector<PgnGame> readPgnText(const std::string& text);
-
-// "" when the FEN describes a position a game can start from, else what is wrong with it.
-std::string fenFault(const std::string& fen, CastlingRules rules);

@@ -40,7 +40,7 @@ static void testLimitsByTime(SearchShared& shared) {
         shared.stopRequested.store(1, std::memory_order_release);
 }
 
-int pollSearchLimitsFully(Search& s) {
+bool pollSearchLimitsFully(Search& s) {
     SearchShared& shared = s.shared;
     if (++s.nodeCount.low > 4095) {
         s.nodeCount.high += 4;
@@ -56,5 +56,5 @@ int pollSearchLimitsFully(Search& s) {
     if (limits.nodeLimit != 0 && s.threadNodes() >= limits.nodeLimit && !s.isHelper &&
         shared.deepestCompletedDepth.load(std::memory_order_relaxed) >= limits.nodeLimitFromDepth)
         shared.stopRequested.store(1, std::memory_order_release);
-    return shared.stopRequested.load(std::memory_order_acquire);
+    return shared.stopRequested.load(std::memory_order_acquire) != 0;
 }

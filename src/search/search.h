@@ -117,20 +117,19 @@ struct Search {
 void startSearchCount(Search& s, const SearchLimits& limits);
 // pollSearchLimits past its common case: the count's carry every 4096 nodes with the tests by
 // time, and the node limit.
-int pollSearchLimitsFully(Search& s);
+bool pollSearchLimitsFully(Search& s);
 // Sends the signs of life to the sink once the time for the next has come: the main thread's,
 // between its tests of the clock. With the reports (search_report.cpp), declared here so that
 // the count can call it.
 void reportProgressWhenDue(Search& s);
 
-// Counts one node; returns stopRequested after the call (non-zero = end the search). Asked at
+// Counts one node; whether the search is to end (stopRequested set) after the call. Asked at
 // every node, so the common case is inline.
-inline int pollSearchLimits(Search& s) {
-    const int stop = s.shared.stopRequested.load(std::memory_order_acquire);
-    if (stop != 0) return stop;
+inline bool pollSearchLimits(Search& s) {
+    if (s.shared.stopRequested.load(std::memory_order_acquire) != 0) return true;
     if (s.nodeCount.low < 4095 && s.shared.limits.nodeLimit == 0) {
         ++s.nodeCount.low;
-        return 0;
+        return false;
     }
     return pollSearchLimitsFully(s);
 }

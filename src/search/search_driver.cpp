@@ -27,8 +27,8 @@ constexpr int FIRST_JUDGED_ITERATION = 3;
 // see the stop at their next node, and only a thread the system does not run takes longer.
 constexpr uint32_t HELPER_WAIT_MS = 5;
 
-bool logging() {
-    return debugMode.load(std::memory_order_acquire) == 1;
+bool logging(const SearchShared& shared) {
+    return shared.debug.on();
 }
 
 // How an iteration ended: stopped (its result not to be used), complete, or given up by a
@@ -166,12 +166,12 @@ Iteration searchIteration(Search& s) {
 Iteration searchLinesIteration(Search& s, int lineCount) {
     s.frames[0].depth = static_cast<int16_t>(s.iterationDepth);
     for (int p = 0; p < lineCount; ++p) {
-        const uint32_t lineStart = logging() ? searchElapsedMs(s.shared) : 0;
+        const uint32_t lineStart = logging(s.shared) ? searchElapsedMs(s.shared) : 0;
         const int previous =
             p < s.completedLineCount ? s.completedLines[p].score : s.rootMoves[p].score;
         const Iteration outcome = searchSlot(s, {p, false, p == 0}, previous);
         if (outcome != Iteration::Complete) return outcome;
-        if (logging()) {
+        if (logging(s.shared)) {
             const uint32_t now = searchElapsedMs(s.shared);
             writeLog("Line %d of depth %d: %u ms, done at %u ms", p + 1, s.iterationDepth,
                      now - lineStart, now);
@@ -185,28 +185,28 @@ Iteration searchLinesIteration(Search& s, int lineCount) {
 
 } // namespace
 
-int stopAfterIteration(const Search& s) {
+bool stopAfterIteration(const Search& s) {
     const int best = s.rootMoves[0].score;
     const SearchLimits& limits = s.shared.limits;
-    if (isMateScore(best)) return 1;
-    if (limits.depthLimit > 0 && s.iterationDepth >= limits.depthLimit) return 1;
-    if (s.shared.infiniteSearch.load(std::memory_order_acquire)) return 0;
+    if (isMateScore(best)) return true;
+    if (limits.depthLimit > 0 && s.iterationDepth >= limits.depthLimit) return true;
+    if (s.shared.infiniteSearch.load(std::memory_order_acquire)) return false;
     // depth or nodes alone: only the limits end the search
-    if (!limits.clockLimited && limits.moveTimeMs == 0) return 0;
+    if (!limits.clockLimited && limits.moveTimeMs == 0) return false;
 
     // a fixed move time replaces the clock's between-iteration rules
     const bool byClock = limits.clockLimited != 0;
     const uint32_t elapsed = searchElapsedMs(s.shared);
     const int64_t limit = limits.timeLimitMs;
-    if (byClock && elapsed > static_cast<uint32_t>(2 * limit / 3)) return 1;
-    if (s.iterationDepth < FIRST_JUDGED_ITERATION) return 0;
+    if (byClock && elapsed > static_cast<uint32_t>(2 * limit / 3)) return true;
+    if (s.iterationDepth < FIRST_JUDGED_ITERATION) return false;
     int alive = 0;
     for (int i = 0; i < s.rootMoveCount; ++i)
         if (s.rootMoves[i].score > -MATE_BOUND) ++alive;
-    if (alive <= 1) return 1;
-    if (!s.easyMove) return 0;
-    if (byClock && elapsed > static_cast<uint32_t>(limit / 10)) return 1;
-    return 0;
+    if (alive <= 1) return true;
+    if (!s.easyMove) return false;
+    if (byClock && elapsed > static_cast<uint32_t>(limit / 10)) return true;
+    return false;
 }
 
 namespace {
@@ -271,11 +271,11 @@ int deepen(Search& s, int firstDepth, bool decides) {
     while (s.iterationDepth <= MAX_PLY) {
         s.selDepth = s.iterationDepth;
         const int wanted = s.wantedLines();
-        const uint32_t iterationStart = decides && logging() ? searchElapsedMs(shared) : 0;
+        const uint32_t iterationStart = decides && logging(shared) ? searchElapsedMs(shared) : 0;
         const Iteration outcome = wanted > 1
                                       ? searchLinesIteration(s, std::min(wanted, s.rootMoveCount))
                                       : searchIteration(s);
-        if (decides && logging()) {
+        if (decides && logging(shared)) {
             const uint32_t now = searchElapsedMs(shared);
             writeLog("Iteration %d: %s, %u ms, at %u ms", s.iterationDepth,
                      outcome == Iteration::Stopped ? "stopped" : "complete", now - iterationStart,
@@ -339,7 +339,7 @@ void stopHelpers(Search& main, HelperPool& helpers) {
     } else {
         ended = helpers.waitFor(HELPER_WAIT_MS);
     }
-    if (logging()) {
+    if (logging(shared)) {
         const uint32_t now = searchElapsedMs(shared);
         writeLog("Helpers: %s after %u ms, at %u ms", ended ? "ended" : "still running",
                  now - waitStart, now);
@@ -362,8 +362,9 @@ void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits,
     const uint32_t waited = tickCount() - asked;
     startSearchCount(main, limits);
     main.shared.startTick = asked;
-    if (logging() && waited > 0) writeLog("Helpers of the last search: ended after %u ms", waited);
-    if (logging())
+    if (logging(main.shared) && waited > 0)
+        writeLog("Helpers of the last search: ended after %u ms", waited);
+    if (logging(main.shared))
         writeLog("Search: time %d ms by the clock, move time %d ms, %d threads, %d lines",
                  limits.clockLimited != 0 ? limits.timeLimitMs : 0, limits.moveTimeMs,
                  limits.threads, limits.multiPv);

@@ -19,5 +19,5 @@ void runSearch(Search& main, HelperPool* helpers, const SearchLimits& limits,
 // search answers without waiting long for them; whatever touches what they use (the next
 // search, the table, the tablebases) calls this first.
 void finishHelpers(SearchShared& shared, HelperPool* helpers);
-// 1 when the search must end after the iteration just completed.
-int stopAfterIteration(const Search& s);
+// Whether the search must end after the iteration just completed.
+bool stopAfterIteration(const Search& s);

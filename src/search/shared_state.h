@@ -17,6 +17,7 @@
 #include "search/search_limits.h"
 #include "search/tablebases.h"
 #include "search/trans_table.h"
+#include "support/log_book.h"
 
 // The deepest iteration a helper has completed in the current search: its best move's score
 // and line.
@@ -44,7 +45,7 @@ struct SearchShared {
 
     // Main thread, at the start of a search, before helpers start.
     SearchLimits limits{};
-    uint32_t startTick = 0; // tick count when the search started
+    uint32_t startTick = 0;      // tick count when the search started
     bool deferBusyMoves = false; // the search has helpers; cleared after they have ended
     // The tables' verdict on the root, when they rank its moves: the moves of the best rank
     // (the only ones searched) and the root's value, shown unless the search finds a mate.
@@ -77,6 +78,10 @@ struct SearchShared {
     // NO_MOVE for none. Written whole by the main thread whenever the answer may have changed;
     // the reader answers "stop" during a search from it alone.
     std::atomic<uint64_t> publishedBestMove{NO_MOVE | (uint64_t{NO_MOVE} << 32)};
+
+    // The session's debug mode (log_book.h says who switches it); the search logs its timings
+    // while it is on.
+    DebugMode debug;
 
     // Written by helpers under resultMutex once per completed iteration; read by the main
     // thread after the helpers have ended.

@@ -95,11 +95,6 @@ unsigned libraryMove(Move move) {
 Tablebases::Tablebases() = default;
 Tablebases::~Tablebases() = default;
 
-Tablebases& Tablebases::ofProcess() {
-    static Tablebases& tables = *new Tablebases;
-    return tables;
-}
-
 std::vector<std::string> Tablebases::load(const std::string& path) {
     std::lock_guard<std::mutex> lock(probeMutex_);
     std::vector<std::string> lines;
@@ -223,11 +218,6 @@ struct Tablebases::RootScratch {};
 Tablebases::Tablebases() = default;
 Tablebases::~Tablebases() = default;
 
-Tablebases& Tablebases::ofProcess() {
-    static Tablebases& tables = *new Tablebases;
-    return tables;
-}
-
 std::vector<std::string> Tablebases::load(const std::string& path) {
     path_ = path;
     return {};
@@ -242,3 +232,9 @@ TablebaseRoot Tablebases::rankRootMoves(const Position&, bool, Move*, int) const
 }
 
 #endif
+
+// In either build, made at the first call and never destroyed (tablebases.h says why).
+Tablebases& Tablebases::ofProcess() {
+    static Tablebases& tables = *new Tablebases;
+    return tables;
+}

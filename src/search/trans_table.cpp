@@ -86,19 +86,20 @@ void TransTable::clear() {
                     static_cast<size_t>(entryCount_) * sizeof(TTEntry));
 }
 
-void TransTable::resize(int megabytes) {
+std::string TransTable::resize(int megabytes) {
     // Above the announced maximum the byte count would no longer fit 32 bits.
     uint32_t size = megabytes < 0 ? 0u : static_cast<uint32_t>(megabytes);
     if (size > MAX_HASH_MEGABYTES) size = MAX_HASH_MEGABYTES;
     const uint32_t wanted = (size << 20) / static_cast<uint32_t>(sizeof(TTEntry));
-    if (wanted == entryCount_) return;
+    if (wanted == entryCount_) return "";
 
     release();
-    if (wanted == 0) return;
-    // A refused allocation has been reported; the engine then runs without a table.
-    entries_ = static_cast<TTEntry*>(allocZeroed(wanted * static_cast<uint32_t>(sizeof(TTEntry))));
-    if (entries_ != nullptr) {
-        entryCount_ = wanted;
-        reciprocal_ = UINT64_MAX / wanted + 1;
-    }
+    if (wanted == 0) return "";
+    const uint32_t bytes = wanted * static_cast<uint32_t>(sizeof(TTEntry));
+    entries_ = static_cast<TTEntry*>(allocZeroed(bytes, heap_));
+    // refused: the engine runs without a table
+    if (entries_ == nullptr) return refusedBlockMessage(bytes);
+    entryCount_ = wanted;
+    reciprocal_ = UINT64_MAX / wanted + 1;
+    return "";
 }

@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "board/position.h"
+#include "support/memory.h"
 #include "support/prefetch.h"
 
 constexpr uint8_t BOUND_UPPER = 0;
@@ -79,7 +82,11 @@ class TransTable {
 
     // Brings the table to the size of the "Hash" option, in megabytes (taken as
     // 0..MAX_HASH_MEGABYTES); a new table is empty. The same size keeps the table and its entries.
-    void resize(int megabytes);
+    // When the heap refuses the storage the table is left without one, and the message to show
+    // is returned ("" when the table has its size).
+    std::string resize(int megabytes);
+    // The heap the table takes its storage from: malloc, unless a test gives its own.
+    void useHeap(Heap heap) { heap_ = heap; }
     // Frees the table, as "quit" does.
     void release();
     // Empties every entry of the table as it is.
@@ -131,4 +138,5 @@ class TransTable {
     // index then takes two multiplications instead of a division.
     uint64_t reciprocal_ = 0;
     uint8_t generation_ = 1; // stored with every entry; never 0, the fresh table's
+    Heap heap_ = std::malloc;
 };

@@ -7,8 +7,6 @@
 #include "support/platform.h"
 #include "support/text_utils.h"
 
-std::atomic<int> debugMode{0};
-
 // The open "LogBook.txt", null until the first logged line; both threads log, so the file is
 // opened and written only under logMutex.
 static std::FILE* logFile = nullptr;

@@ -1,12 +1,21 @@
-// The debug log "LogBook.txt", and debug mode, which decides whether anything is logged.
+// The debug log "LogBook.txt" (the log book, one file for the process), and debug mode, which
+// decides whether anything is logged.
 #pragma once
 
 #include <atomic>
 #include <ctime>
 
-// 1 after "debug on", 0 after "debug off". Written by the main thread (and by the reader for a
-// "debug" that arrives during a search), read by both; every logging call site tests it.
-extern std::atomic<int> debugMode;
+// One session's debug mode: on after "debug on", off after "debug off". Switched by the main
+// thread (and by the reader for a "debug" that arrives during a search), read by both; every
+// logging call site asks it.
+class DebugMode {
+  public:
+    bool on() const { return mode_.load(std::memory_order_acquire) == 1; }
+    void turn(bool on) { mode_.store(on ? 1 : 0, std::memory_order_release); }
+
+  private:
+    std::atomic<int> mode_{0};
+};
 
 // Appends one line stamped with the local time of day; callers write only while debug mode is
 // on.

@@ -1,19 +1,16 @@
-// Zero-filled allocation that reports its own failure, and the one-line message sink.
+// Zero-filled allocation from a heap that a test may replace, and the message of a refusal.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
-extern char messageText[82]; // the last message formatted by reportMessage
+// Where blocks come from: malloc, or a heap of a test's own (one that refuses, or counts).
+using Heap = void* (*)(size_t size);
 
-// Takes each message of reportMessage as one line without its line feed; null keeps the
-// message in messageText only. It starts as a plain write to standard output, and the engine
-// points it at the front end's output, so that the line leaves the way every other line does.
-extern void (*messageSink)(const char* line);
-
-// The heap behind allocZeroed: malloc, replaced only by tests that need a refusing heap.
-extern void* (*heapAllocate)(size_t size);
-
-// size zero bytes from the heap, or null after reporting the failure through messageSink.
-void* allocZeroed(uint32_t size);
-void reportMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// size zero bytes from the heap, or null when the heap refused them. Reports nothing: the
+// caller says what the refusal means.
+void* allocZeroed(uint32_t size, Heap heap = std::malloc);
+// The line the engine shows when a block of size bytes was refused.
+std::string refusedBlockMessage(uint32_t size);

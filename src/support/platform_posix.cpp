@@ -1,5 +1,4 @@
 // POSIX services.
-#include <pthread.h>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -8,10 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "support/platform.h"
+#include "support/platform_pthread.h"
 
 int readStandardInput(char* buffer, int capacity) {
     for (;;) {
@@ -33,42 +31,10 @@ void writeStandardOutput(const char* bytes, size_t length) {
     }
 }
 
-namespace {
-struct ThreadStart {
-    int (*entry)(void*);
-    void* parameter;
-};
-} // namespace
-
-void startThread(int (*entry)(void*), void* parameter) {
-    std::thread([start = ThreadStart{entry, parameter}] {
-        // One step above normal, so the reader answers promptly while the search runs; needs
-        // privileges on Linux, so a refusal is ignored.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), -1);
-        start.entry(start.parameter);
-    }).detach();
-}
-
-namespace {
-void* runWorker(void* start) {
-    const ThreadStart copy = *static_cast<ThreadStart*>(start);
-    delete static_cast<ThreadStart*>(start);
-    copy.entry(copy.parameter);
-    return nullptr;
-}
-} // namespace
-
-bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes) {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return false;
-    pthread_attr_setstacksize(&attributes, stackBytes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    auto* start = new ThreadStart{entry, parameter};
-    pthread_t thread;
-    const bool started = pthread_create(&thread, &attributes, runWorker, start) == 0;
-    pthread_attr_destroy(&attributes);
-    if (!started) delete start;
-    return started;
+// One step above normal, so the reader answers promptly while the search runs; needs
+// privileges on Linux, so a refusal is ignored.
+void raiseThreadPriority() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), -1);
 }
 
 bool standardErrorIsTerminal() {
@@ -76,9 +42,7 @@ bool standardErrorIsTerminal() {
 }
 
 uint32_t tickCount() {
-    auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+    return steadyMilliseconds();
 }
 
 void localCalendarTime(std::time_t when, std::tm& local) {

@@ -7,12 +7,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "support/platform.h"
+#include "support/platform_pthread.h"
 
 // Standard output: the host gets a copy of the bytes on its own thread, which frees it. The
 // writer goes on at once (a search that reports much is not held up); the copies reach the
@@ -44,15 +44,7 @@ bool standardErrorIsTerminal() {
 // Memory in WebAssembly has no page sizes to choose.
 void adviseLargePages(void*, size_t) {}
 
-static uint32_t steadyMilliseconds() {
-    auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
-}
-
 #if defined(__EMSCRIPTEN_PTHREADS__)
-
-#include <pthread.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -107,37 +99,8 @@ int readStandardInput(char* buffer, int capacity) {
     return static_cast<int>(got);
 }
 
-namespace {
-struct ThreadStart {
-    int (*entry)(void*);
-    void* parameter;
-};
-
-void* runWorker(void* start) {
-    const ThreadStart copy = *static_cast<ThreadStart*>(start);
-    delete static_cast<ThreadStart*>(start);
-    copy.entry(copy.parameter);
-    return nullptr;
-}
-} // namespace
-
 // Web Workers have no priorities.
-void startThread(int (*entry)(void*), void* parameter) {
-    std::thread([start = ThreadStart{entry, parameter}] { start.entry(start.parameter); }).detach();
-}
-
-bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes) {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return false;
-    pthread_attr_setstacksize(&attributes, stackBytes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    auto* start = new ThreadStart{entry, parameter};
-    pthread_t thread;
-    const bool started = pthread_create(&thread, &attributes, runWorker, start) == 0;
-    pthread_attr_destroy(&attributes);
-    if (!started) delete start;
-    return started;
-}
+void raiseThreadPriority() {}
 
 uint32_t tickCount() {
     return steadyMilliseconds();

@@ -312,6 +312,56 @@ TEST(PositionCommand, RefusedFenReturnsFalseAndLeavesThePositionUntouched) {
     }
 }
 
+// A refusal says why; read strictly, a FEN must also be whole and sound, which "position" does
+// not ask.
+TEST(PositionCommand, ARefusalSaysWhy) {
+    initBoardTables();
+    const struct {
+        const char* text;
+        const char* lenient; // "" when the text is set up
+        const char* strict;
+    } cases[] = {
+        {"fen 8/8/8/8/8/8/8/8 w - - 0 1", "0 white kings", "0 white kings"},
+        {"fen 4k3/8/8/8/8/8/8/K3K3 w - - 0 1", "2 white kings", "2 white kings"},
+        {"fen QQQQQQQQ/Q7/PPPPPPPP/8/8/8/8/K6k w - - 0 1",
+         "9 white queens and 8 pawns could exceed 16",
+         "9 white queens and 8 pawns could exceed 16"},
+        {"fen 4k3/PPPPPPPP/PPPPPPPP/P7/8/8/8/K7 w - - 0 1", "17 white pawns", "17 white pawns"},
+        {"fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1", "", ""},
+        {"fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2", "", ""},
+        {"fen 4k3/8/8/8/8/8/8/4K3 w", "", "it has not 4 to 6 fields"},
+        {"fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 7", "", "it has not 4 to 6 fields"},
+        {"fen 4k3/8/8/8/8/8/4K3 w - - 0 1", "", "the placement has not 8 ranks of 8 squares"},
+        {"fen 4k3/9/8/8/8/8/8/4K3 w - - 0 1", "", "'9' in the placement"},
+        {"fen 4k3/7/8/8/8/8/8/4K3 w - - 0 1", "", "rank 7 has not 8 squares"},
+        {"fen 4k3/8/8/8/8/8/8/4K3N w - - 0 1", "", "rank 1 has more than 8 squares"},
+        {"fen P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "", "a pawn on the first or last rank"},
+        {"fen 4k3/8/8/8/8/8/8/4K3 x - - 0 1", "", "the side to move is not w or b"},
+        {"fen 4k3/8/8/8/8/8/8/4K3 w KX - 0 1", "", "the castling field \"KX\""},
+        {"fen 4k3/8/8/8/8/8/8/4K3 w - e4 0 1", "", "the en passant field \"e4\""},
+        {"fen 4k3/8/8/8/8/8/8/4K3 w - - x 1", "", "the move counter \"x\""},
+        {"fen 4k3/8/8/8/8/8/8/4K2r b - - 0 1", "", "the side not to move is in check"},
+        {"startpos moves e2e4", "", ""},
+    };
+    for (const auto& c : cases) {
+        Position pos;
+        EXPECT_EQ(setUpPosition(pos, c.text).refusal, c.lenient) << c.text;
+        EXPECT_EQ(setUpPosition(pos, c.text, CastlingRules::Standard, FenReading::Strict).refusal,
+                  c.strict)
+            << c.text;
+    }
+}
+
+TEST(PositionCommand, AnIllegalMoveStopsTheListAndIsNamed) {
+    initBoardTables();
+    Position pos;
+    const SetupResult setup = setUpPosition(pos, "startpos moves e2e4 e7e5 e1e3 g1f3");
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup.stoppedAt, "e1e3");
+    EXPECT_EQ(pos.sideToMove, WHITE);
+    EXPECT_EQ(setUpPosition(pos, "startpos moves e2e4 xyz e7e5").stoppedAt, "");
+}
+
 #ifdef MORVEK_SLOW_CHECKS
 TEST(PositionCommand, ASetUpKeepsThePositionsSlowChecksFlag) {
     initBoardTables();

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/engine_options.h"
+#include "frontend/log_directory.h"
 #include "frontend/uci_session.h"
 #include "search/helper_threads.h"
 #include "search/tablebases.h"
 #include "search/trans_table.h"
+#include "support/log_book.h"
 
 namespace {
 
@@ -93,6 +97,23 @@ TEST(HandleIsReady, LoadsTheTablesOnceAfterTheirPathChanges) {
     }
 }
 
+void* refusingHeap(size_t) {
+    return nullptr;
+}
+
+// A table the heap refuses leaves the engine without one; the front end shows why, as the
+// line it has always been.
+TEST(HandleIsReady, ShowsARefusedTableAsItsLine) {
+    auto session = newSession();
+    session->engine.table.useHeap(refusingHeap);
+    session->engine.options.hashMegabytes = 8;
+    testing::internal::CaptureStdout();
+    handleIsReady(*session);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "8388600 Bytes Arbeitsspeicher nicht mehr verf\xC3\xBCgbar\n");
+    EXPECT_EQ(session->engine.table.entryCount(), 0u);
+}
+
 TEST(HandleUciNewGame, KeepsTheTable) {
     auto session = newSession();
     TransTable& table = session->engine.table;
@@ -117,6 +138,24 @@ TEST(HandlePosition, ARefusedTextKeepsThePreviousPosition) {
     EXPECT_EQ(position.board[7].piece, KING);
     handlePosition(*session, "startpos");
     EXPECT_EQ(position.pieceTotal, 32);
+}
+
+// The board says why it refused a text or stopped its moves; the front end logs it in debug
+// mode.
+TEST(HandlePosition, LogsWhyTheSetUpStoppedInDebugMode) {
+    logDirectory();
+    auto session = newSession();
+    newLogLines();
+    session->engine.shared.debug.turn(true);
+    handlePosition(*session, "fen 8/8/8/8/8/8/8/K7 w - - 0 1");
+    handlePosition(*session, "startpos moves e2e4 e2e4 d7d5");
+    handlePosition(*session, "startpos moves e2e4");
+    session->engine.shared.debug.turn(false);
+    handlePosition(*session, "fen 8/8/8/8/8/8/8/8 w - - 0 1");
+    EXPECT_EQ(newLogLines(),
+              (std::vector<std::string>{
+                  "position refused: 0 black kings",
+                  "position: illegal move e2e4, the moves after it are not played"}));
 }
 
 } // namespace

@@ -53,12 +53,15 @@ std::vector<std::string> calls;
 void recordGo(UciSession& session) {
     calls.push_back("go " + std::string(session.commandSlot.argumentText));
 }
-void recordBestMove(UciSession&, int kind) {
-    calls.push_back("bestmove " + std::to_string(kind));
+void recordFinalAnswer(UciSession&) {
+    calls.push_back("bestmove 0");
 }
-void recordIsReady(UciSession&) {
+void recordPublishedAnswer(UciSession&) {
+    calls.push_back("bestmove 1");
+}
+void recordIsReady(UciSession& session) {
     calls.push_back("isready");
-    sendToGui("tables built");
+    sendToGui(&session.engine.shared.debug, "tables built");
 }
 void recordPosition(UciSession&, const char* argument) {
     calls.push_back("position " + std::string(argument));
@@ -69,26 +72,25 @@ void recordQuit(UciSession&) {
 void recordSetOption(UciSession& session) {
     calls.push_back("setoption " + std::string(session.commandSlot.argumentText));
 }
-void recordUci(UciSession&) {
+void recordUci(UciSession& session) {
     calls.push_back("uci");
-    sendToGui("id name test");
+    sendToGui(&session.engine.shared.debug, "id name test");
 }
 void recordUciNewGame(UciSession&) {
     calls.push_back("ucinewgame");
 }
 
-constexpr EngineCallbacks RECORDING_CALLBACKS = {recordGo,       recordBestMove,  recordIsReady,
-                                                 recordPosition, recordQuit,      recordSetOption,
-                                                 recordUci,      recordUciNewGame};
+constexpr EngineCallbacks RECORDING_CALLBACKS = {
+    recordGo,        recordFinalAnswer, recordPublishedAnswer,
+    recordIsReady,   recordPosition,    recordQuit,
+    recordSetOption, recordUci,         recordUciNewGame};
 
 class DispatcherTest : public testing::Test {
   protected:
     void SetUp() override {
         logDirectory();
         calls.clear();
-        debugMode.store(0);
     }
-    void TearDown() override { debugMode.store(0); }
 
     // Dispatches the line from the slot; output is collected.
     int dispatch(const std::string& line) {
@@ -162,11 +164,12 @@ TEST_F(DispatcherTest, DebugArgumentSwitchesLoggingOnlyForOnAndOff) {
         {0, "debug maybe", 0}, {1, "debug maybe", 1}, {1, "debug", 1},     {0, "debug on off", 0},
     };
     for (const auto& c : cases) {
-        debugMode.store(c.before);
+        DebugMode& debug = session->engine.shared.debug;
+        debug.turn(c.before == 1);
         dispatch(c.line);
-        EXPECT_EQ(debugMode.load(), c.after) << c.line << " from " << c.before;
+        EXPECT_EQ(debug.on() ? 1 : 0, c.after) << c.line << " from " << c.before;
     }
-    debugMode.store(0);
+    session->engine.shared.debug.turn(false);
     newLogLines();
 }
 
@@ -214,11 +217,7 @@ void expectLegalAnswer(const std::string& line, const char* setup) {
 // The dispatcher with the engine's own handlers, a 1 MB table and the start position.
 class EngineDispatchTest : public testing::Test {
   protected:
-    void SetUp() override {
-        initBoardTables();
-        debugMode.store(0);
-    }
-    void TearDown() override { debugMode.store(0); }
+    void SetUp() override { initBoardTables(); }
 
     // A fresh session for each case: nothing of the last one is left.
     void prepareEngine() {

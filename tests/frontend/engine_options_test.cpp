@@ -125,6 +125,11 @@ const SetOptionCase setOptionCases[] = {
     {{8, 1, 3000, 1, 0, 1, 1, "book.bin", 0},
      "name BookFile value book.bin",
      {8, 1, 3000, 1, 0, 1, 1, "book.bin", 1}},
+    // the value is the rest of the line: a name in it sets nothing else
+    {{8, 1, 3000, 1, 0, 1, 1, "", 0},
+     "name BookFile value /x/name Hash value 5",
+     {8, 1, 3000, 1, 0, 1, 1, "/x/name Hash value 5", 1}},
+    {{8, 1, 3000, 1}, "name Threads value 4 name Hash value 64", {8, 1, 3000, 4}},
     {{8, 1, 3000, 1, 0, 1, 1, "book.bin", 0},
      "name bookfile value other.bin",
      {8, 1, 3000, 1, 0, 1, 1, "book.bin", 0}},
@@ -235,6 +240,39 @@ const SetOptionCase tablebaseCases[] = {
      "name SyzygyProbe value 5",
      {.hashMegabytes = 8, .syzygyProbeDepth = 3}},
 };
+
+TEST(ReadSetOption, SplitsAtTheFirstWordValue) {
+    const struct {
+        const char* argument;
+        const char* name;
+        bool hasValue;
+        bool valueAfterBlank;
+        const char* value;
+    } cases[] = {
+        {"name Hash value 64", "Hash", true, true, "64"},
+        {"name Clear Hash", "Clear Hash", false, false, ""},
+        {"name Move Overhead value 100", "Move Overhead", true, true, "100"},
+        {"name BookFile value /x/name Hash value 5", "BookFile", true, true,
+         "/x/name Hash value 5"},
+        {"name BookFile value", "BookFile", true, false, ""},
+        {"name BookFile value ", "BookFile", true, true, ""},
+        // "value" is a whole word, in lower case
+        {"name Hash valuex 5", "Hash valuex 5", false, false, ""},
+        {"name Hash Value 5", "Hash Value 5", false, false, ""},
+        {"name My valued option value 3", "My valued option", true, true, "3"},
+        // no "name": no option
+        {"Hash value 64", "", false, false, ""},
+        {"namely Hash value 64", "", false, false, ""},
+        {"name", "", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        const SetOptionCommand command = readSetOption(c.argument);
+        EXPECT_EQ(command.name, c.name) << c.argument;
+        EXPECT_EQ(command.hasValue, c.hasValue) << c.argument;
+        EXPECT_EQ(command.valueAfterBlank, c.valueAfterBlank) << c.argument;
+        EXPECT_EQ(command.value, c.value) << c.argument;
+    }
+}
 
 TEST(ApplySetOption, SetsTheNamedOptionWithinItsRange) {
     for (const SetOptionCase& c : setOptionCases) {

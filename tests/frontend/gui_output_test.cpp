@@ -13,8 +13,8 @@ namespace {
 TEST(SendToGui, LinesLongerThanTheBufferArriveWhole) {
     const std::string pv(40000, 'm');
     testing::internal::CaptureStdout();
-    sendToGui("info pv %s", pv.c_str());
-    sendToGui("bestmove %s", "e2e4");
+    sendModeLine("info pv %s", pv.c_str());
+    sendModeLine("bestmove %s", "e2e4");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "info pv " + pv + "\nbestmove e2e4\n");
 }
 
@@ -25,8 +25,8 @@ TEST(SendToGui, LinesOfTwoThreadsNeverInterleave) {
         ready.fetch_add(1);
         while (ready.load() < 2) {} // both start together, so their lines overlap in time
         for (int i = 0; i < LINES; ++i)
-            sendToGui("%c %s", letter,
-                      std::string(static_cast<size_t>(1 + i * 7 % 200), letter).c_str());
+            sendModeLine("%c %s", letter,
+                         std::string(static_cast<size_t>(1 + i * 7 % 200), letter).c_str());
     };
     testing::internal::CaptureStdout();
     std::thread reader(sender, 'r');

@@ -9,8 +9,21 @@
 #include "board/position_setup.h"
 
 #include "frontend/engine_options.h"
+#include "frontend/go_command.h"
 
 namespace {
+
+Colour colourOf(char sideLetter) {
+    return sideLetter == 'w' ? WHITE : BLACK;
+}
+
+SearchLimits& goLimits(const char* arguments, char sideLetter, int moveOverheadMs,
+                       SearchLimits& limits) {
+    OptionValues options;
+    options.moveOverheadMs = moveOverheadMs;
+    setGoLimits(readGoCommand(arguments), colourOf(sideLetter), options, limits);
+    return limits;
+}
 
 struct GoCase {
     const char* arguments;
@@ -44,11 +57,11 @@ const GoCase goCases[] = {
     {"wtime 10000", 'w', 1, 0, MAX_MOVE_OVERHEAD_MS},
 };
 
-TEST(ParseGoLimits, PlansTheTimeFromTheSideToMovesClock) {
+TEST(GoLimits, PlanTheTimeFromTheSideToMovesClock) {
     for (const GoCase& c : goCases) {
         SearchLimits limits{};
         limits.infinite = 1 - c.infinite;
-        parseGoLimits(c.arguments, c.side, c.moveOverheadMs, limits);
+        goLimits(c.arguments, c.side, c.moveOverheadMs, limits);
         EXPECT_EQ(limits.timeLimitMs, c.limit)
             << c.arguments << " " << c.side << " overhead " << c.moveOverheadMs;
         EXPECT_EQ(limits.infinite, c.infinite) << c.arguments;
@@ -83,12 +96,12 @@ const UciLimitCase uciLimitCases[] = {
     {"infinite depth 4", 'w', 4, 0, 0, 0},
 };
 
-TEST(ParseUciLimits, ReadsDepthMoveTimeAndNodesAsWholeWords) {
+TEST(GoLimits, ReadDepthMoveTimeAndNodesAsWholeWords) {
     for (const UciLimitCase& c : uciLimitCases) {
         SearchLimits limits{};
         limits.depthLimit = limits.moveTimeMs = 99;
         limits.nodeLimit = 99;
-        parseUciLimits(c.arguments, c.side, limits);
+        goLimits(c.arguments, c.side, DEFAULT_MOVE_OVERHEAD_MS, limits);
         EXPECT_EQ(limits.depthLimit, c.depth) << c.arguments;
         EXPECT_EQ(limits.moveTimeMs, c.moveTime) << c.arguments;
         EXPECT_EQ(limits.nodeLimit, c.nodes) << c.arguments;
@@ -116,13 +129,13 @@ const SearchMovesCase searchMovesCases[] = {
      {"a7a8q", "a7a8n", "a1b1"}},
 };
 
-TEST(ParseSearchMoves, TakesTheLegalMovesUpToTheNextParameter) {
+TEST(SetSearchMoves, TakesTheLegalMovesUpToTheNextParameter) {
     for (const SearchMovesCase& c : searchMovesCases) {
         Position pos;
         ASSERT_TRUE(setUpPosition(pos, c.position)) << c.position;
         SearchLimits limits{};
         limits.searchMoveCount = 5;
-        parseSearchMoves(c.arguments, pos, limits);
+        setSearchMoves(readGoCommand(c.arguments), pos, limits);
         std::vector<std::string> moves;
         for (int i = 0; i < limits.searchMoveCount; ++i)
             moves.push_back(moveToText(limits.searchMoves[i]).text);
@@ -153,7 +166,8 @@ TEST(PlaysOnTheClock, TellsAGameMoveFromAnalysis) {
         {"movetime", 'w', false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(playsOnTheClock(c.arguments, c.side), c.plays) << c.arguments << " " << c.side;
+        EXPECT_EQ(playsOnTheClock(readGoCommand(c.arguments), colourOf(c.side)), c.plays)
+            << c.arguments << " " << c.side;
 }
 
 } // namespace

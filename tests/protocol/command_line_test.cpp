@@ -4,6 +4,7 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/engine_process.h"
@@ -68,6 +69,20 @@ TEST(CommandLine, AnUnknownWordIsAnErrorWithTheUsage) {
     const std::string error = std::regex_replace(unknown.error, std::regex("\r\n"), "\n");
     EXPECT_NE(error.find("frobnicate"), std::string::npos) << error;
     EXPECT_NE(error.find(help), std::string::npos) << error;
+}
+
+// A mode's number argument that is no number in its range is refused with the mode's usage,
+// before anything runs: bench as perft.
+TEST(CommandLine, AModeRefusesANumberOutOfItsRangeWithItsUsage) {
+    for (const auto& [mode, usage] : {std::pair{"perft", "usage: morvek perft DEPTH"},
+                                      std::pair{"bench", "usage: morvek bench [DEPTH] [THREADS]"}})
+        for (const char* number : {"x", "0", "99"}) {
+            const Outcome refused = run({mode, number});
+            EXPECT_EQ(refused.exitCode, 2) << mode << " " << number;
+            EXPECT_EQ(refused.out, std::vector<std::string>{}) << mode << " " << number;
+            EXPECT_NE(refused.error.find(usage), std::string::npos) << mode << " " << number << "\n"
+                                                                    << refused.error;
+        }
 }
 
 } // namespace

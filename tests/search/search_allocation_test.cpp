@@ -10,7 +10,7 @@
 namespace {
 
 // Counts every operator new of the process while on; the search itself has no other heap
-// than allocZeroed, counted through heapAllocate.
+// than the table's allocZeroed, counted through the table's heap.
 std::atomic<bool> counting{false};
 std::atomic<int> allocations{0};
 
@@ -37,12 +37,12 @@ class AllocationTest : public SearchTest {
         search->pos.slowChecks = false; // the checks are beside the point here, and slow
 #endif
         search->sink = &sink;
-        heapAllocate = countingHeap;
+        table.useHeap(countingHeap);
         allocations = 0;
         counting = true;
         runSearch(*search, &helpers, limits, nullptr);
         counting = false;
-        heapAllocate = std::malloc;
+        table.useHeap(std::malloc);
         return allocations.load();
     }
 };

@@ -238,14 +238,16 @@ void* recordingRefusingHeap(size_t size) {
     return nullptr;
 }
 
+// The table says what to show; it prints nothing itself.
 TEST_F(TransTableTest, RefusedStorageLeavesTheEngineWithoutATable) {
-    heapAllocate = recordingRefusingHeap;
+    table.useHeap(recordingRefusingHeap);
     testing::internal::CaptureStdout();
-    table.resize(8);
+    const std::string refusal = table.resize(8);
     std::string output = testing::internal::GetCapturedStdout();
-    heapAllocate = std::malloc;
+    table.useHeap(std::malloc);
 
-    EXPECT_EQ(output, "8388600 Bytes Arbeitsspeicher nicht mehr verf\xC3\xBCgbar\n");
+    EXPECT_EQ(refusal, "8388600 Bytes Arbeitsspeicher nicht mehr verf\xC3\xBCgbar");
+    EXPECT_EQ(output, "");
     EXPECT_EQ(entryFor(), nullptr);
     EXPECT_EQ(table.entryCount(), 0u);
     store(-100, 100, 1, 0, SOME_MOVE);
@@ -253,11 +255,9 @@ TEST_F(TransTableTest, RefusedStorageLeavesTheEngineWithoutATable) {
 }
 
 TEST_F(TransTableTest, SizesAboveTheMaximumAreTakenAsTheMaximum) {
-    heapAllocate = recordingRefusingHeap; // the size asked is what matters, not 1 GB of memory
-    testing::internal::CaptureStdout();
-    table.resize(4096); // would give 0 entries in 32-bit arithmetic
-    testing::internal::GetCapturedStdout();
-    heapAllocate = std::malloc;
+    table.useHeap(recordingRefusingHeap); // the size asked is what matters, not 1 GB of memory
+    table.resize(4096);                   // would give 0 entries in 32-bit arithmetic
+    table.useHeap(std::malloc);
     EXPECT_EQ(requestedBytes, size_t{89478485} * 12);
 }
 

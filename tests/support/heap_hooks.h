@@ -2,9 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
-
-#include "support/memory.h"
 
 struct TestHeap {
     static inline size_t lastSize = 0;
@@ -12,16 +9,4 @@ struct TestHeap {
         lastSize = size;
         return nullptr;
     }
-};
-
-// Installs a heap for one scope and restores malloc afterwards.
-class HeapSwap {
-  public:
-    explicit HeapSwap(void* (*heap)(size_t)) {
-        TestHeap::lastSize = 0;
-        heapAllocate = heap;
-    }
-    ~HeapSwap() { heapAllocate = std::malloc; }
-    HeapSwap(const HeapSwap&) = delete;
-    HeapSwap& operator=(const HeapSwap&) = delete;
 };

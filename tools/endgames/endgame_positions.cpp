@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/hash_keys.h"
 #include "board/make_move.h"
 #include "board/move_generation.h"
 #include "board/position_setup.h"
@@ -121,6 +122,7 @@ bool wanted(Position& pos, const Settings& settings, const Tablebases& tables) {
 } // namespace
 
 int main(int argc, char** argv) {
+    initBoardTables();
     Settings settings;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

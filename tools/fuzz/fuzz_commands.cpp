@@ -121,9 +121,9 @@ void checkSentLines(const char* when) {
 
 // The engine's answer, checked as it is sent: what was sent before it belongs to the command
 // or the search, and exactly one "bestmove" must follow, as the last line.
-void answerAndCheck(UciSession& session, int kind) {
+void answerAndCheck(UciSession& session, void (*answer)(UciSession&)) {
     checkSentLines("before an answer");
-    handleBestMove(session, kind);
+    answer(session);
     const std::vector<std::string> lines = takeSentLines();
     if (lines.empty() || std::strncmp(lines.back().c_str(), "bestmove", 8) != 0)
         fail("an answer without its bestmove", "");
@@ -137,14 +137,16 @@ void answerAndCheck(UciSession& session, int kind) {
 // each answer checked as it is sent.
 std::unique_ptr<UciSession> newSession() {
     EngineCallbacks callbacks = engineHandlers();
-    callbacks.onBestMove = answerAndCheck;
+    callbacks.onFinalAnswer = [](UciSession& session) { answerAndCheck(session, sendFinalAnswer); };
+    callbacks.onPublishedAnswer = [](UciSession& session) {
+        answerAndCheck(session, sendPublishedAnswer);
+    };
     auto session = std::make_unique<UciSession>(callbacks);
     Engine& engine = session->engine;
     handlePosition(*session, "startpos");
     engine.search->pos = engine.position; // checked after every line, as the game position
     engine.options.hashMegabytes = 1;
     engine.table.resize(engine.options.hashMegabytes);
-    debugMode.store(0);
     unansweredSearches = 0;
     sentSoFar.clear();
     return session;
@@ -239,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (goOn == 0) return 0;
     }
     // The end of input without "quit": the UCI loop answers a search still owed, then quits.
-    if (session->bestMoveOwed.exchange(0) == 1) session->callbacks.onBestMove(*session, 0);
+    if (session->bestMoveOwed.exchange(0) == 1) session->callbacks.onFinalAnswer(*session);
     session->callbacks.onQuit(*session);
     checkSentLines("the end of input");
     if (unansweredSearches != 0) fail("a search left unanswered at the end of input", "");

@@ -3,6 +3,8 @@
 // the returns of main after the first call (which the runtime itself sees out) are watched
 // here, and the one after which main is not suspended ends the program with its value as the
 // exit status, as a native main's return does.
+// It reaches into Emscripten's internals (Module["asm"], runtimeKeepaliveCounter) because no
+// public hook sees main's later returns; checked with Debian's emscripten 3.1.6 only.
 Module["preRun"] = [].concat(Module["preRun"] || [], function watchMain() {
     const main = Module["asm"]["main"];
     let called = false;

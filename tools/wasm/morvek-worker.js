@@ -4,45 +4,21 @@
 "use strict";
 
 let engineModule = null;
-let variant = null;
-const input = {chunks: [], ended: false, waiter: null};
+let input = null; // the host's side of the engine (morvek-host.js)
 // what arrives before the engine has started
 const early = [];
-
-function wake() {
-    const waiter = input.waiter;
-    input.waiter = null;
-    if (waiter) waiter();
-}
-
-function writeEngineFile(fileSystem, filePath, bytes) {
-    const folder = filePath.slice(0, filePath.lastIndexOf("/"));
-    if (folder !== "") fileSystem.mkdirTree(folder);
-    fileSystem.writeFile(filePath, bytes);
-}
 
 function handle(message) {
     switch (message.type) {
     case "input":
-        if (variant === "single") {
-            input.chunks.push(message.bytes);
-            wake();
-        } else {
-            engineModule.ccall("morvekInput", null, ["array", "number"],
-                               [message.bytes, message.bytes.length]);
-        }
+        input.input(message.bytes);
         break;
     case "end":
-        if (variant === "single") {
-            input.ended = true;
-            wake();
-        } else {
-            engineModule.ccall("morvekEndInput", null, [], []);
-        }
+        input.end();
         break;
     case "file":
         try {
-            writeEngineFile(engineModule.FS, message.path, message.bytes);
+            input.writeFile(message.path, message.bytes);
             postMessage({type: "file", id: message.id});
         } catch (error) {
             postMessage({type: "file", id: message.id, message: String(error)});
@@ -52,21 +28,20 @@ function handle(message) {
 }
 
 function start(message) {
-    variant = message.variant;
+    const variant = message.variant;
+    importScripts(new URL("morvek-host.js", message.folder).href);
+    input = self.MorvekHost.engineInput(variant);
     const script = new URL(`morvek-${variant}.js`, message.folder).href;
     importScripts(script);
     const factory = variant === "single" ? self.MorvekSingle : self.MorvekThreaded;
     factory({
         arguments: message.arguments,
         // the files the arguments name, there before main runs
-        preRun: [module => {
-            for (const [filePath, bytes] of Object.entries(message.files ?? {}))
-                writeEngineFile(module.FS, filePath, bytes);
-        }],
+        preRun: [self.MorvekHost.startFiles(message.files)],
         locateFile: file => new URL(file, message.folder).href,
         // the script the engine's own thread workers load
         mainScriptUrlOrBlob: script,
-        hostInput: input,
+        hostInput: input.queue,
         morvekPoolSize: message.poolSize,
         onEngineOutput: text => postMessage({type: "output", text}),
         print: line => postMessage({type: "output", text: `${line}\n`}),
@@ -79,6 +54,7 @@ function start(message) {
     }).then(
         module => {
             engineModule = module;
+            input.attach(module);
             for (const waiting of early.splice(0)) handle(waiting);
             postMessage({type: "ready"});
         },

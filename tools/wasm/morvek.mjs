@@ -135,33 +135,18 @@ async function startInNode(variant, options) {
     const fs = require("node:fs");
     const folder = path.resolve(options.folder ?? path.dirname(fileURLToPath(import.meta.url)));
     const factory = require(path.join(folder, `morvek-${variant}.js`));
+    const shared = require(path.join(folder, "morvek-host.js"));
+    const input = shared.engineInput(variant);
 
-    let module = null;
-    const input = {chunks: [], ended: false, waiter: null};
-    const wake = () => {
-        const waiter = input.waiter;
-        input.waiter = null;
-        if (waiter) waiter();
-    };
     const host = {
         input(bytes) {
-            if (variant === "single") {
-                input.chunks.push(bytes);
-                wake();
-            } else {
-                module.ccall("morvekInput", null, ["array", "number"], [bytes, bytes.length]);
-            }
+            input.input(bytes);
         },
         endInput() {
-            if (variant === "single") {
-                input.ended = true;
-                wake();
-            } else {
-                module.ccall("morvekEndInput", null, [], []);
-            }
+            input.end();
         },
         async writeFile(filePath, bytes) {
-            writeEngineFile(module.FS, filePath, bytes);
+            input.writeFile(filePath, bytes);
         },
         async terminate() {
             engine.endInput();
@@ -170,13 +155,13 @@ async function startInNode(variant, options) {
     };
     const engine = new MorvekEngine(variant, host);
     const exit = code => engine.markExited(code);
-    module = await factory({
+    const module = await factory({
         arguments: options.arguments ?? [],
-        preRun: [startFiles(options.files)],
+        preRun: [shared.startFiles(options.files)],
         // read here: Node's fetch does not read files
         wasmBinary: fs.readFileSync(path.join(folder, `morvek-${variant}.wasm`)),
         locateFile: file => path.join(folder, file),
-        hostInput: input,
+        hostInput: input.queue,
         morvekPoolSize: poolSize(variant, options.threads ?? 1),
         onEngineOutput: text => engine.outputLines.feed(text),
         print: line => engine.outputLines.feed(`${line}\n`),
@@ -192,22 +177,8 @@ async function startInNode(variant, options) {
             throw thrown;
         },
     });
+    input.attach(module);
     return engine;
-}
-
-// The files a mode's arguments name ({path: bytes}), written before the engine's main runs:
-// writeFile comes too late for a mode that opens its files at once.
-function startFiles(files) {
-    return module => {
-        for (const [filePath, bytes] of Object.entries(files ?? {}))
-            writeEngineFile(module.FS, filePath, bytes);
-    };
-}
-
-function writeEngineFile(fileSystem, filePath, bytes) {
-    const folder = filePath.slice(0, filePath.lastIndexOf("/"));
-    if (folder !== "") fileSystem.mkdirTree(folder);
-    fileSystem.writeFile(filePath, bytes);
 }
 
 async function startInBrowser(variant, options) {
