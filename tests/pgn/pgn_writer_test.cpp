@@ -187,7 +187,9 @@ TEST(PgnWriter, NewGamesFromTheirMoves) {
     const std::string shuffle = writeNewPgnGame({}, "startpos", moves, "", "1/2-1/2");
     for (const std::string& line : linesOf(shuffle)) {
         EXPECT_LE(line.size(), 79u) << line;
-        if (!line.empty()) EXPECT_NE(line.back(), '.') << line;
+        if (!line.empty()) {
+            EXPECT_NE(line.back(), '.') << line;
+        }
     }
     EXPECT_EQ(readPgnText(shuffle).at(0).moves.size(), 30u);
 }
