@@ -248,7 +248,7 @@ esbuild=$repo/web/node_modules/.bin/esbuild
 [[ -x $esbuild ]] || fail "no esbuild in web/node_modules: run npm ci in web/"
 bundle=$work/bundle
 mkdir -p "$bundle/engine"
-cp "$npm_folder"/node_modules/morvek/morvek-{worker.js,threaded.js,threaded.wasm,threaded.worker.js,single.js,single.wasm} \
+cp "$npm_folder"/node_modules/morvek/morvek-{worker.js,host.js,threaded.js,threaded.wasm,threaded.worker.js,single.js,single.wasm} \
     "$bundle/engine/"
 cat >"$npm_folder/page.mjs" <<'SCRIPT'
 import { createMorvek } from "morvek";
