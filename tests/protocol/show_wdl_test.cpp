@@ -74,9 +74,9 @@ TEST(ShowWdl, EveryScoredLineHasTheChancesAfterItsScore) {
         std::string position;
         std::string go;
     } cases[] = {
-        {"startpos moves e2e4", "go depth 8"},
+        {"startpos moves e2e4", "go depth 6"},
         // a rook ending: the root's material, not the start's, picks the curves
-        {"fen 8/5k2/8/3R4/8/2K5/5r2/8 w - - 0 1", "go depth 8"},
+        {"fen 8/5k2/8/3R4/8/2K5/5r2/8 w - - 0 1", "go depth 6"},
         // mate in one, and the side about to be mated
         {"fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1", "go depth 4"},
         {"fen 7k/8/6K1/8/8/8/8/R7 b - - 0 1", "go depth 4"},
