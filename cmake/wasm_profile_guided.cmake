@@ -88,6 +88,10 @@ foreach(target morvek_engine morvek_engine_single morvek morvek_single)
     add_dependencies(${target} morvek_wasm_training)
     target_compile_options(${target} PRIVATE ${MORVEK_PROFILE_USE})
 endforeach()
+# The single-threaded build searches the quiescence search with an instantiation of its own
+# (UntimedPolls, search.h), which the remap gives the copy's counts; the one place that picks
+# it, a child's search above the horizon, has a branch the copy lacks, and so goes without.
+target_compile_options(morvek_engine_single PRIVATE -Wno-profile-instr-out-of-date)
 set_source_files_properties(${MORVEK_SOURCES} ${CMAKE_SOURCE_DIR}/src/main.cpp
     TARGET_DIRECTORY morvek_engine PROPERTIES
     OBJECT_DEPENDS "${MORVEK_PROFILE_DATA};${CMAKE_SOURCE_DIR}/cmake/wasm_profile.remap")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "board/attacks.h"
 #include "board/castling_rights.h"
@@ -58,11 +59,12 @@ template <typename Body> [[gnu::always_inline]] inline int oneDeeper(Search& s, 
     return score;
 }
 
-inline MoveLoop tryMoveInline(Search& s, SearchFrame& frame);
+template <typename Polls> inline MoveLoop tryMoveInline(Search& s, SearchFrame& frame);
 [[gnu::noinline]] bool probeTablebases(Search& s, int depth, int& score);
 
 } // namespace
 
+template <typename Polls>
 int searchNode(Search& s, int alpha, int beta, int depth, int balance, Move* parentLine) {
     Position& pos = s.pos;
     SearchFrame& frame = s.frames[s.ply];
@@ -92,7 +94,7 @@ int searchNode(Search& s, int alpha, int beta, int depth, int balance, Move* par
 
     frame.exposingKnown = false;
     frame.checkSquaresKnown = false;
-    searchMoves(s, frame);
+    searchMoves<Polls>(s, frame);
 
     if (!s.stopIsRequested()) {
         // no move scored: mate when in check, else stalemate
@@ -115,10 +117,11 @@ int searchNode(Search& s, int alpha, int beta, int depth, int balance, Move* par
 
 namespace {
 
+template <typename Polls>
 inline MoveLoop tryAt(Search& s, SearchFrame& frame, Move move, MoveStage stage) {
     s.pos.stackTop->move = move;
     frame.stage = stage;
-    return tryMoveInline(s, frame);
+    return tryMoveInline<Polls>(s, frame);
 }
 
 // Starts loading the table slot of the child of the list entry after index, at a node whose
@@ -133,9 +136,10 @@ inline void prefetchNextChild(const Search& s, const SearchFrame& frame, int ind
 }
 
 // Tries a list entry and marks it tried.
+template <typename Polls>
 inline MoveLoop tryEntry(Search& s, SearchFrame& frame, int index, MoveStage stage) {
     prefetchNextChild(s, frame, index);
-    const MoveLoop result = tryAt(s, frame, frame.moveList.moves[index], stage);
+    const MoveLoop result = tryAt<Polls>(s, frame, frame.moveList.moves[index], stage);
     frame.moveList.moves[index] = NO_MOVE;
     return result;
 }
@@ -166,11 +170,11 @@ inline void strikeOut(MoveList& list, Move move) {
         if (list.moves[i] == move) list.moves[i] = NO_MOVE;
 }
 
-MoveLoop tryRestDeferringBusy(Search& s, SearchFrame& frame, int first);
+template <typename Polls> MoveLoop tryRestDeferringBusy(Search& s, SearchFrame& frame, int first);
 
 } // namespace
 
-MoveLoop searchMoves(Search& s, SearchFrame& frame) {
+template <typename Polls> MoveLoop searchMoves(Search& s, SearchFrame& frame) {
     Position& pos = s.pos;
     MoveList& list = frame.moveList;
 
@@ -183,7 +187,7 @@ MoveLoop searchMoves(Search& s, SearchFrame& frame) {
             s.table.prefetch(key);
         pos.stackTop->move = NULL_MOVE;
         frame.stage = MoveStage::Null;
-        if (tryNullMove(s, frame) == MoveLoop::Cutoff) return MoveLoop::Cutoff;
+        if (tryNullMove<Polls>(s, frame) == MoveLoop::Cutoff) return MoveLoop::Cutoff;
     }
 
     list.count = 0;
@@ -193,7 +197,7 @@ MoveLoop searchMoves(Search& s, SearchFrame& frame) {
     // only when the position has it.
     const Move principal = frame.parentLine[s.ply];
     if (principal != NO_MOVE && fitsPosition(pos, principal)) {
-        if (tryAt(s, frame, principal, MoveStage::Principal) == MoveLoop::Cutoff)
+        if (tryAt<Polls>(s, frame, principal, MoveStage::Principal) == MoveLoop::Cutoff)
             return MoveLoop::Cutoff;
         generateUpTo(pos, list, lazy, (principal & MOVE_TACTICAL_BITS) == 0);
         strikeOut(list, principal);
@@ -206,7 +210,7 @@ MoveLoop searchMoves(Search& s, SearchFrame& frame) {
             (pos.board[moveFrom(hashMove)].piece == movedPiece(hashMove) ||
              (hashMove & MOVE_PROMOTION)) &&
             fitsPosition(pos, hashMove)) {
-            if (tryAt(s, frame, hashMove, MoveStage::Hash) == MoveLoop::Cutoff)
+            if (tryAt<Polls>(s, frame, hashMove, MoveStage::Hash) == MoveLoop::Cutoff)
                 return MoveLoop::Cutoff;
             generateUpTo(pos, list, lazy, (hashMove & MOVE_TACTICAL_BITS) == 0);
             strikeOut(list, hashMove);
@@ -221,13 +225,13 @@ MoveLoop searchMoves(Search& s, SearchFrame& frame) {
         for (int i = 0; i < quietStart; ++i) {
             const Move move = list.moves[i];
             if ((move & MOVE_TACTICAL_BITS) && moveTo(move) == target &&
-                tryEntry(s, frame, i, MoveStage::Capture) == MoveLoop::Cutoff)
+                tryEntry<Polls>(s, frame, i, MoveStage::Capture) == MoveLoop::Cutoff)
                 return MoveLoop::Cutoff;
         }
     }
     for (int i = 0; i < quietStart; ++i)
         if ((list.moves[i] & MOVE_TACTICAL_BITS) &&
-            tryEntry(s, frame, i, MoveStage::Capture) == MoveLoop::Cutoff)
+            tryEntry<Polls>(s, frame, i, MoveStage::Capture) == MoveLoop::Cutoff)
             return MoveLoop::Cutoff;
 
     if (frame.depth <= 0) return MoveLoop::Continue;
@@ -249,16 +253,17 @@ MoveLoop searchMoves(Search& s, SearchFrame& frame) {
             ++k;
             continue;
         }
-        if (tryEntry(s, frame, index, MoveStage::Killer) == MoveLoop::Cutoff)
+        if (tryEntry<Polls>(s, frame, index, MoveStage::Killer) == MoveLoop::Cutoff)
             return MoveLoop::Cutoff;
         k = killers[k] == killer ? k + 1 : 0;
     }
 
     // the tactical moves have all been tried
     if (s.shared.deferBusyMoves && frame.depth >= DEFER_DEPTH)
-        return tryRestDeferringBusy(s, frame, quietStart);
+        return tryRestDeferringBusy<Polls>(s, frame, quietStart);
     for (int i = quietStart; i < list.count; ++i)
-        if (list.moves[i] != NO_MOVE && tryEntry(s, frame, i, MoveStage::Rest) == MoveLoop::Cutoff)
+        if (list.moves[i] != NO_MOVE &&
+            tryEntry<Polls>(s, frame, i, MoveStage::Rest) == MoveLoop::Cutoff)
             return MoveLoop::Cutoff;
     return MoveLoop::Continue;
 }
@@ -267,7 +272,7 @@ namespace {
 
 // The last stage while helpers search: a move another thread is searching waits for a second
 // pass, once one move of the node has scored.
-MoveLoop tryRestDeferringBusy(Search& s, SearchFrame& frame, int first) {
+template <typename Polls> MoveLoop tryRestDeferringBusy(Search& s, SearchFrame& frame, int first) {
     MoveList& list = frame.moveList;
     BusyMoves& busy = s.shared.busyMoves;
     bool deferred = false;
@@ -280,7 +285,7 @@ MoveLoop tryRestDeferringBusy(Search& s, SearchFrame& frame, int first) {
                 continue;
             }
             markBusy(busy, s.pos, move);
-            const MoveLoop result = tryEntry(s, frame, i, MoveStage::Rest);
+            const MoveLoop result = tryEntry<Polls>(s, frame, i, MoveStage::Rest);
             clearBusy(busy, s.pos, move);
             if (result == MoveLoop::Cutoff) return MoveLoop::Cutoff;
         }
@@ -297,11 +302,12 @@ void slowCheckUneventfulMove(Search& s, SearchFrame& frame, MoveStackEntry* slot
 #endif
 
 // tryMove once neither shortcut applies: makes the move and searches it.
+template <typename Polls>
 [[gnu::noinline]] MoveLoop searchMadeMove(Search& s, SearchFrame& frame, bool passed);
 
 // The shortcuts settle most moves; they are inlined into the move loop, so that those moves cost
 // no call of the search proper.
-inline MoveLoop tryMoveInline(Search& s, SearchFrame& frame) {
+template <typename Polls> inline MoveLoop tryMoveInline(Search& s, SearchFrame& frame) {
     Position& pos = s.pos;
     MoveStackEntry* slot = pos.stackTop;
     const Move move = slot->move;
@@ -342,26 +348,34 @@ inline MoveLoop tryMoveInline(Search& s, SearchFrame& frame) {
             return MoveLoop::Continue;
         }
     }
-    return searchMadeMove(s, frame, passesWithoutTest(s, frame, move));
+    return searchMadeMove<Polls>(s, frame, passesWithoutTest(s, frame, move));
 }
 
 [[gnu::always_inline]] inline int extensionOf(const Search& s, const SearchFrame& frame);
 inline void copyOfferedLine(const Move* from, Move* to, int first);
 inline void copyFoundLine(const Move* from, Move* to, int first);
 
-// The child searched with the window, from one ply down.
+// The child searched with the window, from one ply down; at the horizon with the polls of the
+// quiescence search (the same as above it, unless the clock may suspend).
+template <typename Polls>
 inline int searchChild(Search& s, SearchFrame& frame, int alpha, int beta, int childDepth,
                        int balanceAfter) {
-    return -searchNode(s, alpha, beta, childDepth, balanceAfter, frame.line);
+    if constexpr (!std::is_same_v<HorizonPolls<Polls>, Polls>) {
+        if (childDepth <= 0)
+            return -searchNode<HorizonPolls<Polls>>(s, alpha, beta, childDepth, balanceAfter,
+                                                    frame.line);
+    }
+    return -searchNode<Polls>(s, alpha, beta, childDepth, balanceAfter, frame.line);
 }
 
+template <typename Polls>
 inline void searchHalfDepthFirst(Search& s, SearchFrame& frame, int alpha, int beta, int childDepth,
                                  int balanceAfter) {
     if (childDepth > HALF_DEPTH_FIRST_ABOVE)
-        searchNode(s, alpha, beta, childDepth / 2, balanceAfter, frame.line);
+        searchNode<Polls>(s, alpha, beta, childDepth / 2, balanceAfter, frame.line);
 }
 
-MoveLoop searchMadeMove(Search& s, SearchFrame& frame, bool passed) {
+template <typename Polls> MoveLoop searchMadeMove(Search& s, SearchFrame& frame, bool passed) {
     Position& pos = s.pos;
     MoveStackEntry* slot = pos.stackTop;
     const Move move = slot->move;
@@ -373,7 +387,7 @@ MoveLoop searchMadeMove(Search& s, SearchFrame& frame, bool passed) {
 
     // draw by history or by a recognised ending: scores 0 without a search
     if (isDrawByHistory(pos) || isRecognizedDraw(pos)) {
-        if (pollSearchLimits(s)) return takeBack(pos, slot, MoveLoop::Cutoff);
+        if (pollSearchLimits<Polls>(s)) return takeBack(pos, slot, MoveLoop::Cutoff);
         if (frame.best < 0) frame.best = 0;
         if (frame.alpha < 0) {
             frame.parentLine[s.ply] = move;
@@ -402,9 +416,10 @@ MoveLoop searchMadeMove(Search& s, SearchFrame& frame, bool passed) {
     if (frame.best > -MATE_BOUND && frame.beta - frame.alpha != 1) {
         const int score = oneDeeper(s, [&] {
             frame.line[s.ply] = NO_MOVE;
-            searchHalfDepthFirst(s, frame, -frame.alpha - 1, -frame.alpha, childDepth,
-                                 balanceAfter);
-            return searchChild(s, frame, -frame.alpha - 1, -frame.alpha, childDepth, balanceAfter);
+            searchHalfDepthFirst<Polls>(s, frame, -frame.alpha - 1, -frame.alpha, childDepth,
+                                        balanceAfter);
+            return searchChild<Polls>(s, frame, -frame.alpha - 1, -frame.alpha, childDepth,
+                                      balanceAfter);
         });
         if (score <= frame.alpha) return takeBack(pos, slot, MoveLoop::Continue);
     }
@@ -417,12 +432,13 @@ MoveLoop searchMadeMove(Search& s, SearchFrame& frame, bool passed) {
             copyOfferedLine(frame.parentLine, frame.line, s.ply);
         } else {
             frame.line[s.ply] = NO_MOVE;
-            searchHalfDepthFirst(s, frame, -frame.beta, -frame.alpha, childDepth, balanceAfter);
+            searchHalfDepthFirst<Polls>(s, frame, -frame.beta, -frame.alpha, childDepth,
+                                        balanceAfter);
         }
-        return searchChild(s, frame, -frame.beta, -frame.alpha, childDepth, balanceAfter);
+        return searchChild<Polls>(s, frame, -frame.beta, -frame.alpha, childDepth, balanceAfter);
     });
 
-    if (pollSearchLimits(s)) return takeBack(pos, slot, MoveLoop::Cutoff);
+    if (pollSearchLimits<Polls>(s)) return takeBack(pos, slot, MoveLoop::Cutoff);
     if (frame.best < score) frame.best = static_cast<int16_t>(score);
     if (frame.stage == MoveStage::Principal || frame.alpha < frame.best) {
         copyFoundLine(frame.line, frame.parentLine, s.ply + 1);
@@ -436,10 +452,10 @@ MoveLoop searchMadeMove(Search& s, SearchFrame& frame, bool passed) {
 } // namespace
 
 MoveLoop tryMove(Search& s, SearchFrame& frame) {
-    return tryMoveInline(s, frame);
+    return tryMoveInline<TimedPolls>(s, frame);
 }
 
-MoveLoop tryNullMove(Search& s, SearchFrame& frame) {
+template <typename Polls> MoveLoop tryNullMove(Search& s, SearchFrame& frame) {
     Position& pos = s.pos;
     MoveStackEntry* slot = pos.stackTop;
 
@@ -451,8 +467,8 @@ MoveLoop tryNullMove(Search& s, SearchFrame& frame) {
 
     const int score = oneDeeper(s, [&] {
         frame.line[s.ply] = NO_MOVE;
-        return searchChild(s, frame, -frame.beta, -frame.beta + 1,
-                           frame.depth - NULL_MOVE_REDUCTION, -frame.balance);
+        return searchChild<Polls>(s, frame, -frame.beta, -frame.beta + 1,
+                                  frame.depth - NULL_MOVE_REDUCTION, -frame.balance);
     });
 
     if (score >= frame.beta) {
@@ -586,3 +602,9 @@ inline void copyFoundLine(const Move* from, Move* to, int first) {
 int moveExtension(const Search& s, const SearchFrame& frame) {
     return extensionOf(s, frame);
 }
+
+// The engine's one instantiation; the quiescence search's, where there is one, is made above.
+template int searchNode<TimedPolls>(Search& s, int alpha, int beta, int depth, int balance,
+                                    Move* parentLine);
+template MoveLoop searchMoves<TimedPolls>(Search& s, SearchFrame& frame);
+template MoveLoop tryNullMove<TimedPolls>(Search& s, SearchFrame& frame);

@@ -13,13 +13,15 @@ enum class MoveLoop { Continue, Cutoff };
 // The score of the position for the side to move, clamped to the window (fail hard). The
 // caller has made the move, advanced stackTop and ply; balance is the material after the move
 // for the side that made it; the node's best line goes to parentLine from index ply on.
+// Polls is the node's TimedPolls or UntimedPolls (search.h).
+template <typename Polls>
 int searchNode(Search& s, int alpha, int beta, int depth, int balance, Move* parentLine);
 // Tries the node's moves stage by stage; Cutoff once a move ended the loop.
-MoveLoop searchMoves(Search& s, SearchFrame& frame);
+template <typename Polls> MoveLoop searchMoves(Search& s, SearchFrame& frame);
 // Makes and searches the move in the slot at stackTop.
 MoveLoop tryMove(Search& s, SearchFrame& frame);
 // The null move in the slot at stackTop; Cutoff on a null-move cutoff.
-MoveLoop tryNullMove(Search& s, SearchFrame& frame);
+template <typename Polls> MoveLoop tryNullMove(Search& s, SearchFrame& frame);
 // 1 when the move just made is searched one ply deeper.
 int moveExtension(const Search& s, const SearchFrame& frame);
 // Material the move wins for the side making it.

@@ -40,9 +40,9 @@ static void testLimitsByTime(SearchShared& shared) {
         shared.stopRequested.store(1, std::memory_order_release);
 }
 
-bool pollSearchLimitsFully(Search& s) {
+template <typename Polls> bool pollSearchLimitsFully(Search& s) {
     SearchShared& shared = s.shared;
-    if (++s.nodeCount.low > 4095) {
+    if (++s.nodeCount.low > 4095 && Polls::CARRY) {
         s.nodeCount.high += 4;
         s.nodeCount.low -= 4096;
         if (s.isHelper)
@@ -58,3 +58,6 @@ bool pollSearchLimitsFully(Search& s) {
         shared.stopRequested.store(1, std::memory_order_release);
     return shared.stopRequested.load(std::memory_order_acquire) != 0;
 }
+
+template bool pollSearchLimitsFully<TimedPolls>(Search& s);
+template bool pollSearchLimitsFully<UntimedPolls>(Search& s);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "board/attacks.h"
 #include "board/move_generation.h"
@@ -10,6 +11,7 @@
 #include "search/killers.h"
 #include "search/scores.h"
 #include "search/shared_state.h"
+#include "support/platform.h"
 
 // The stages of a node's move loop, in the order they are tried; a frame records the stage of
 // the move being tried.
@@ -113,11 +115,28 @@ struct Search {
     }
 };
 
+// How a node's polls treat the clock. TimedPolls: the count's carry every 4096 nodes runs the
+// tests by time, and reading the clock may suspend the program for a turn of the host's
+// (CLOCK_MAY_SUSPEND). UntimedPolls count their nodes and leave the carry, the tests by time
+// with it, to the next timed poll. Where the clock may suspend, the quiescence search polls
+// untimed: the program then never suspends inside it, and it carries none of the bookkeeping
+// that suspending needs. Elsewhere every node polls timed.
+struct TimedPolls {
+    static constexpr bool CARRY = true;
+};
+struct UntimedPolls {
+    static constexpr bool CARRY = false;
+};
+// The polls of a node at or below the horizon whose parent polls with Polls.
+template <typename Polls>
+using HorizonPolls = std::conditional_t<CLOCK_MAY_SUSPEND, UntimedPolls, Polls>;
+
 // Starts the count of a new search: the request copied, the clock started, the flags reset.
 void startSearchCount(Search& s, const SearchLimits& limits);
 // pollSearchLimits past its common case: the count's carry every 4096 nodes with the tests by
-// time, and the node limit.
-bool pollSearchLimitsFully(Search& s);
+// time (timed polls only; a timed poll carries one block of 4096, so a backlog that untimed
+// polls left is carried over the next timed ones), and the node limit.
+template <typename Polls> bool pollSearchLimitsFully(Search& s);
 // Sends the signs of life to the sink once the time for the next has come: the main thread's,
 // between its tests of the clock. With the reports (search_report.cpp), declared here so that
 // the count can call it.
@@ -125,13 +144,13 @@ void reportProgressWhenDue(Search& s);
 
 // Counts one node; whether the search is to end (stopRequested set) after the call. Asked at
 // every node, so the common case is inline.
-inline bool pollSearchLimits(Search& s) {
+template <typename Polls = TimedPolls> inline bool pollSearchLimits(Search& s) {
     if (s.shared.stopRequested.load(std::memory_order_acquire) != 0) return true;
     if (s.nodeCount.low < 4095 && s.shared.limits.nodeLimit == 0) {
         ++s.nodeCount.low;
         return false;
     }
-    return pollSearchLimitsFully(s);
+    return pollSearchLimitsFully<Polls>(s);
 }
 // Milliseconds since the current (or last) search started; wraps harmlessly.
 uint32_t searchElapsedMs(const SearchShared& shared);

@@ -18,6 +18,13 @@ bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes);
 bool standardErrorIsTerminal();
 // A monotonic millisecond counter, truncated to 32 bits.
 uint32_t tickCount();
+// Whether tickCount may suspend the program for a turn of the host's event loop: so in the
+// single-threaded WebAssembly build, where input arrives only then (platform_wasm.cpp).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool CLOCK_MAY_SUSPEND = true;
+#else
+constexpr bool CLOCK_MAY_SUSPEND = false;
+#endif
 // The local broken-down time of a calendar time; safe to call from any thread.
 void localCalendarTime(std::time_t when, std::tm& local);
 // Asks for the whole large (2 MB) pages inside the block to be backed by large pages, before

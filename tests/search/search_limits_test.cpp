@@ -125,6 +125,43 @@ TEST_F(PollSearchLimitsTest, LimitsStopAtTheirPoll) {
     }
 }
 
+// The quiescence search's polls where the clock may suspend: they count every node and test
+// the node limit, but leave the carry and the tests by time to the next timed poll.
+TEST_F(PollSearchLimitsTest, UntimedPollsLeaveTheCarryAndTheClockToTheNextTimedPoll) {
+    shared->limits.timeLimitMs = 1;
+    shared->startTick = tickCount() - 500; // the clock has run out
+    EXPECT_EQ(firstStop(4095), 0);
+    for (int i = 0; i < 3 * 4096; ++i) ASSERT_FALSE(pollSearchLimits<UntimedPolls>(*search));
+    EXPECT_EQ(search->nodeCount.high, 0);
+    EXPECT_EQ(search->threadNodes(), 4 * 4096 - 1);
+    EXPECT_EQ(shared->stopRequested.load(), 0);
+    EXPECT_EQ(firstStop(1), 1); // the first timed poll carries one block and reads the clock
+    EXPECT_EQ(search->threadNodes(), 4 * 4096);
+    EXPECT_EQ(search->nodeCount.high, 4);
+}
+
+TEST_F(PollSearchLimitsTest, ABacklogOfUntimedPollsIsCarriedOverTheNextTimedOnes) {
+    EXPECT_EQ(firstStop(4095), 0);
+    for (int i = 0; i < 2 * 4096 + 1; ++i) ASSERT_FALSE(pollSearchLimits<UntimedPolls>(*search));
+    EXPECT_EQ(firstStop(3), 0);
+    EXPECT_EQ(search->nodeCount.high, 12);
+    EXPECT_EQ(search->nodeCount.low, 3);
+    EXPECT_EQ(search->threadNodes(), 3 * 4096 + 3);
+    // the count is back to its common case
+    EXPECT_EQ(firstStop(1), 0);
+    EXPECT_EQ(search->nodeCount.low, 4);
+}
+
+TEST_F(PollSearchLimitsTest, UntimedPollsStillStopAtTheNodeLimit) {
+    shared->limits.clockLimited = 0;
+    shared->limits.nodeLimit = 5000;
+    int firstUntimedStop = 0;
+    for (int i = 1; i <= 6000 && firstUntimedStop == 0; ++i)
+        if (pollSearchLimits<UntimedPolls>(*search)) firstUntimedStop = i;
+    EXPECT_EQ(firstUntimedStop, 5000);
+    EXPECT_EQ(search->threadNodes(), 5000);
+}
+
 TEST_F(PollSearchLimitsTest, AHelperLeavesTheLimitsToTheMainThreadAndAddsItsCount) {
     search->isHelper = true;
     shared->limits.timeLimitMs = 1;
