@@ -146,11 +146,12 @@ static inline void markRow(const Position& pos, const LegalTargets& legal,
             reached = rookAttackSet(i, occupied);
         else
             reached = rookAttackSet(i, occupied) | bishopAttackSet(i, occupied);
-        // Most pieces reach no victim.
-        const uint64_t met = reached & victims & allowedFrom<L>(legal, i);
         if constexpr (L == Listing::Counted) {
-            out += std::popcount(met);
+            // A count takes the piece's quiet moves here too, off the same attack set.
+            out += std::popcount(reached & (victims | ~occupied) & allowedFrom<L>(legal, i));
         } else {
+            // Most pieces reach no victim.
+            const uint64_t met = reached & victims & allowedFrom<L>(legal, i);
             if (met == 0) continue;
             markVictims(attackersOf, met, FIRST + j, hit);
             attackerWord[FIRST + j] = moveWord(x, 0, A) | flagOf<Keyed>(pos, x);
@@ -319,7 +320,7 @@ static inline Move* slideRayAllowed(Move* out, int i, uint64_t reachable, uint64
     return out;
 }
 
-// The slider's attack set comes from the table once for all its rays; a count needs no more.
+// The slider's attack set comes from the table once for all its rays.
 template <bool Keyed, Listing L, int First, int Last>
 static inline Move* slide(const Position& pos, const LegalTargets& legal, Move* out, Square x,
                           PieceCode p) {
@@ -329,23 +330,19 @@ static inline Move* slide(const Position& pos, const LegalTargets& legal, Move* 
     if constexpr (Last == 7) attacks |= bishopAttackSet(i, pos.occupied);
     const uint64_t reachable = attacks & ~pos.occupied;
     const uint64_t allowed = allowedFrom<L>(legal, i);
-    if constexpr (L == Listing::Counted) {
-        return out + std::popcount(reachable & allowed);
-    } else {
-        const Move base = static_cast<Move>(x << 7 | p << 14) | flagOf<Keyed>(pos, x);
-        if (L == Listing::PseudoLegal || allowed == ~uint64_t{0}) {
-            [&]<int... K>(std::integer_sequence<int, K...>) {
-                ((out = slideRay<First + K>(out, i, reachable, base)), ...);
-            }
-            (std::make_integer_sequence<int, Last - First + 1>{});
-        } else {
-            [&]<int... K>(std::integer_sequence<int, K...>) {
-                ((out = slideRayAllowed<First + K>(out, i, reachable, allowed, base)), ...);
-            }
-            (std::make_integer_sequence<int, Last - First + 1>{});
+    const Move base = static_cast<Move>(x << 7 | p << 14) | flagOf<Keyed>(pos, x);
+    if (L == Listing::PseudoLegal || allowed == ~uint64_t{0}) {
+        [&]<int... K>(std::integer_sequence<int, K...>) {
+            ((out = slideRay<First + K>(out, i, reachable, base)), ...);
         }
-        return out;
+        (std::make_integer_sequence<int, Last - First + 1>{});
+    } else {
+        [&]<int... K>(std::integer_sequence<int, K...>) {
+            ((out = slideRayAllowed<First + K>(out, i, reachable, allowed, base)), ...);
+        }
+        (std::make_integer_sequence<int, Last - First + 1>{});
     }
+    return out;
 }
 
 // An index any off-board step from a square lands on stays within the board's 256 cells, whose
@@ -384,21 +381,24 @@ static Move* quietMoves(const Position& pos, const LegalTargets& legal, Move* ou
     Colour s = pos.sideToMove;
     const uint64_t empty = ~pos.occupied;
     const int* row = pos.pieceList[s][QUEEN];
-    for (int i = 0, n = pos.pieceCount[s][QUEEN]; i < n; ++i)
-        out = slide<Keyed, L, 0, 7>(pos, legal, out, row[i], QUEEN);
-    row = pos.pieceList[s][ROOK];
-    for (int i = 0, n = pos.pieceCount[s][ROOK]; i < n; ++i)
-        out = slide<Keyed, L, 0, 3>(pos, legal, out, row[i], ROOK);
-    row = pos.pieceList[s][BISHOP];
-    for (int i = 0, n = pos.pieceCount[s][BISHOP]; i < n; ++i)
-        out = slide<Keyed, L, 4, 7>(pos, legal, out, row[i], BISHOP);
-    row = pos.pieceList[s][KNIGHT];
-    for (int i = 0, n = pos.pieceCount[s][KNIGHT]; i < n; ++i) {
-        const int d = denseIndex(row[i]);
-        const uint64_t kept = L == Listing::PseudoLegal
-                                  ? 0
-                                  : LeaperTargets.mask[1][d] & empty & allowedFrom<L>(legal, d);
-        out = leap<Keyed, L>(pos, out, row[i], KNIGHT, KnightJumps, kept);
+    // A count has taken the quiet moves of these pieces with their captures.
+    if constexpr (L != Listing::Counted) {
+        for (int i = 0, n = pos.pieceCount[s][QUEEN]; i < n; ++i)
+            out = slide<Keyed, L, 0, 7>(pos, legal, out, row[i], QUEEN);
+        row = pos.pieceList[s][ROOK];
+        for (int i = 0, n = pos.pieceCount[s][ROOK]; i < n; ++i)
+            out = slide<Keyed, L, 0, 3>(pos, legal, out, row[i], ROOK);
+        row = pos.pieceList[s][BISHOP];
+        for (int i = 0, n = pos.pieceCount[s][BISHOP]; i < n; ++i)
+            out = slide<Keyed, L, 4, 7>(pos, legal, out, row[i], BISHOP);
+        row = pos.pieceList[s][KNIGHT];
+        for (int i = 0, n = pos.pieceCount[s][KNIGHT]; i < n; ++i) {
+            const int d = denseIndex(row[i]);
+            const uint64_t kept = L == Listing::PseudoLegal
+                                      ? 0
+                                      : LeaperTargets.mask[1][d] & empty & allowedFrom<L>(legal, d);
+            out = leap<Keyed, L>(pos, out, row[i], KNIGHT, KnightJumps, kept);
+        }
     }
     // The pawns that can push one square and two, as sets of their own squares, found for all
     // of them at once from the occupancy: the row's walk then reads no board cell. Seventh-rank
