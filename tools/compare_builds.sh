@@ -5,6 +5,9 @@
 # (above 1: faster than the first). tools/compare_speed.sh compares two, with perft as well.
 #
 #   tools/compare_builds.sh [--runs N] [--core C] BINARY...      (defaults: 7 rounds, core 3)
+#
+# A BINARY may be a command with words of its own, given as one argument: "node
+# tools/wasm/morvek-node.mjs --single" (tools/wasm/compare_native.sh compares those).
 set -euo pipefail
 
 usage() {
@@ -30,7 +33,10 @@ done
 ((${#binaries[@]} >= 2)) || usage
 [[ $RUNS =~ ^[1-9][0-9]*$ && $CORE =~ ^[0-9]+$ ]] || usage
 for binary in "${binaries[@]}"; do
-    [[ -x $binary ]] || fail "$binary is not an executable file"
+    read -r -a words <<<"$binary"
+    ((${#words[@]} > 0)) || fail "an empty command"
+    [[ -x ${words[0]} ]] || command -v "${words[0]}" >/dev/null ||
+        fail "${words[0]} is not an executable file"
 done
 command -v taskset >/dev/null || fail "taskset is missing (package util-linux)"
 
@@ -50,7 +56,8 @@ for ((run = 0; run < RUNS; run++)); do
     for ((place = 0; place < count; place++)); do
         index=$(((place + run) % count))
         binary=${binaries[index]}
-        last=$(taskset -c "$CORE" "$binary" bench | tail -n 1)
+        read -r -a words <<<"$binary"
+        last=$(taskset -c "$CORE" "${words[@]}" bench | tail -n 1)
         [[ $last =~ ^bench\ nodes\ ([0-9]+)\ time\ ([0-9]+)\ nps ]] ||
             fail "unexpected last line of $binary bench: $last"
         [[ -z $nodes ]] && nodes=${BASH_REMATCH[1]}
