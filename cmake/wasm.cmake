@@ -77,6 +77,13 @@ target_link_options(morvek_single PRIVATE ${MORVEK_WASM_LINK_OPTIONS}
 set_property(TARGET morvek morvek_single
     PROPERTY CXX_LINKER_LAUNCHER ${MORVEK_WASM_LINK_LAUNCHER})
 
+# Both variants compiled with the branch and call counts of a native copy's training
+# (cmake/wasm_profile_guided.cmake).
+option(MORVEK_WASM_PGO "Profile-guided optimisation of the WebAssembly builds" ON)
+if(MORVEK_WASM_PGO)
+    include(cmake/wasm_profile_guided.cmake)
+endif()
+
 # the JavaScript the builds take in
 set_property(TARGET morvek APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/wasm/host_files.js)
 set_property(TARGET morvek_single APPEND PROPERTY LINK_DEPENDS

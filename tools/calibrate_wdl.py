@@ -24,6 +24,8 @@ a, b, kept and zero-draw are fitted at KNOTS of material, linear between them.
            bucket, as a Markdown table; a bucket counts with --enough positions from
            --enough-games games, and the exit status is 0 only if every one is within
            --tolerance points.
+  cross-validate  scores knot sets on the fitted games of position tables: fit on all folds
+           of opening pairs but one, the log-likelihood of the one left, each in turn.
   points   the model's per mille at a few scores and materials, as a Markdown table and as the
            reference cases of tests/analysis/win_draw_loss_test.cpp.
 
@@ -172,38 +174,44 @@ def bucket_of(cell):
     return int(math.floor((cell + CHECK_WIDTH / 2) / CHECK_WIDTH)) * CHECK_WIDTH
 
 
+def read_positions(path, skipped=None):
+    """The positions of a morvek-match --positions table the model learns from, as (game,
+    material, centipawns, result for the side to move); skipped[0] counts the others."""
+    with open(path) as table:
+        header = table.readline().rstrip("\n").split("\t")
+        column = {name: i for i, name in enumerate(header)}
+        for line in table:
+            row = line.rstrip("\n").split("\t")
+            score = row[column["score"]].split()
+            if (row[column["end"]] not in KEPT_ENDS or len(score) != 2 or score[0] != "cp"
+                    or abs(int(score[1])) > SCORE_LIMIT):
+                if skipped is not None:
+                    skipped[0] += 1
+                continue
+            result = int(row[column["result"]])
+            if row[column["side"]] == "b":
+                result = -result
+            yield int(row[column["game"]]), int(row[column["material"]]), int(score[1]), result
+
+
 def collect(args):
     cells = {}  # (set, fold, material, score) -> [wins, draws, losses] of the side to move
     games = {}  # (set, bucket) -> the games with a position in it, by (table, game)
-    kept = dropped = 0
+    kept = 0
     tables = ([(path, "split") for path in args.tables] + [(path, "check") for path in args.check]
               + [(path, "extra") for path in args.extra])
+    skipped = [0]
     for number, (path, kind) in enumerate(tables):
-        with open(path) as table:
-            header = table.readline().rstrip("\n").split("\t")
-            column = {name: i for i, name in enumerate(header)}
-            for line in table:
-                row = line.rstrip("\n").split("\t")
-                score = row[column["score"]].split()
-                if row[column["end"]] not in KEPT_ENDS or len(score) != 2 or score[0] != "cp":
-                    dropped += 1
-                    continue
-                cp = int(score[1])
-                if abs(cp) > SCORE_LIMIT:
-                    dropped += 1
-                    continue
-                result = int(row[column["result"]])
-                if row[column["side"]] == "b":
-                    result = -result
-                game = int(row[column["game"]])
-                part = kind if kind != "split" else "check" if held_out(game) else "fit"
-                # only the checks need the groups
-                key = (part, fold(game) if part != "fit" else 0,
-                       material_cell(int(row[column["material"]])), score_cell(cp))
-                counts = cells.setdefault(key, [0, 0, 0])
-                counts[1 - result] += 1
-                games.setdefault((part, bucket_of(key[3])), set()).add((number, game))
-                kept += 1
+        for game, material, cp, result in read_positions(path, skipped):
+            part = kind if kind != "split" else "check" if held_out(game) else "fit"
+            # only the checks need the groups
+            key = (part, fold(game) if part != "fit" else 0, material_cell(material),
+                   score_cell(cp))
+            counts = cells.setdefault(key, [0, 0, 0])
+            counts[1 - result] += 1
+            games.setdefault((part, bucket_of(key[3])), set()).add((number, game))
+            kept += 1
+    dropped = skipped[0]
     out = open(args.out, "w") if args.out else sys.stdout
     out.write("# Morvek's self-play positions for the win/draw/loss model, written by\n"
               "# tools/calibrate_wdl.py collect from morvek-match --positions tables.\n")
@@ -315,16 +323,15 @@ def nelder_mead(f, start, steps, iterations=4000, tolerance=1e-7):
     return simplex[best], values[best]
 
 
-KNOTS = (3, 10, 20, 40, 78)
+# Chosen by cross-validation on the fitted games (cross-validate): exact knots through the
+# endings, where each material is a few typical endings of its own, and few in the middlegame.
+KNOTS = (2, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 20, 40, 78)
 # the knots below this material fit the share of wins kept; from it up (middlegames) it is 1
 KEPT_BELOW = 40
 
 
-def fit(args):
-    bounds = material_bounds()
-    rows = read_data(args.data, "fit")
-    positions = sum(r[2] + r[3] + r[4] for r in rows)
-    knots = [float(k) for k in KNOTS]
+def fit_model(rows, knots, bounds, sweeps, report=None):
+    """The model's tables fitted to rows (material, score, wins, draws, losses)."""
     n = len(knots)
     model = {"WDL_KNOTS": knots, "WDL_A": [100.0] * n, "WDL_B": [100.0] * n,
              "WDL_KEPT": [0.99] * n, "WDL_ZERO_DRAW": [0.5] * n}
@@ -337,7 +344,7 @@ def fit(args):
     nearby = [near(i) for i in range(n)]
     zero = [[r for r in cells if r[1] == 0] for cells in nearby]
     curve = [[r for r in cells if r[1] != 0] for cells in nearby]
-    for sweep in range(args.sweeps):
+    for sweep in range(sweeps):
         for i in range(n):
             free = 3 if knots[i] < KEPT_BELOW else 2
             def cost(p):
@@ -356,9 +363,21 @@ def fit(args):
                 return -cell_log_likelihood(zero[i], model, bounds)
             best, _ = nelder_mead(zero_cost, [model["WDL_ZERO_DRAW"][i]], [0.05])
             model["WDL_ZERO_DRAW"][i] = best[0]
+        if report:
+            report(sweep, model)
+    return model
+
+
+def fit(args):
+    bounds = material_bounds()
+    rows = read_data(args.data, "fit")
+    positions = sum(r[2] + r[3] + r[4] for r in rows)
+    def report(sweep, model):
         value = cell_log_likelihood(rows, model, bounds)
         print("sweep %d: log-likelihood per position %.5f" % (sweep + 1, value / positions),
               file=sys.stderr)
+    model = fit_model(rows, [float(k) for k in KNOTS], bounds, args.sweeps, report)
+    value = cell_log_likelihood(rows, model, bounds)
     print("positions %d, log-likelihood per position %.5f" % (positions, value / positions))
     for name in ARRAYS:
         print("%s %s" % (name, ", ".join(format_value(name, v) for v in model[name])))
@@ -369,6 +388,42 @@ def fit(args):
                 name, ", ".join(format_value(name, v) for v in model[name])), text)
         open(MODEL_SOURCE, "w").write(text)
         print("wrote %s" % MODEL_SOURCE)
+
+
+# --- cross-validate ---------------------------------------------------------------------------
+
+def cross_validate(args):
+    """Each knot set's log-likelihood per position on games it was not fitted on: the fitted
+    games of the tables (as collect splits them) cut into FOLDS by opening pair, each fold
+    scored by the model fitted on the others."""
+    bounds = material_bounds()
+    folds = [{} for _ in range(args.folds)]
+    for path in args.tables:
+        for game, material, cp, result in read_positions(path):
+            if held_out(game):
+                continue
+            cells = folds[(game - 1) // 2 % args.folds]
+            counts = cells.setdefault((material_cell(material), score_cell(cp)), [0, 0, 0])
+            counts[1 - result] += 1
+    def rows_of(chosen):
+        merged = {}
+        for k in chosen:
+            for key, counts in folds[k].items():
+                total = merged.setdefault(key, [0, 0, 0])
+                for i in range(3):
+                    total[i] += counts[i]
+        return [key + tuple(counts) for key, counts in sorted(merged.items())]
+    for spec in args.knots:
+        knots = [float(k) for k in spec.split(",")]
+        total = positions = 0
+        for k in range(args.folds):
+            model = fit_model(rows_of([j for j in range(args.folds) if j != k]), knots, bounds,
+                              args.sweeps)
+            test = rows_of([k])
+            total += cell_log_likelihood(test, model, bounds)
+            positions += sum(r[2] + r[3] + r[4] for r in test)
+        print("knots %s: log-likelihood per held-out position %.5f" % (spec, total / positions),
+              flush=True)
 
 
 def format_value(name, value):
@@ -483,9 +538,16 @@ def main():
     p.add_argument("--enough-games", type=int, default=30,
                    help="different games a bucket's positions must come from")
     p.add_argument("--tolerance", type=float, default=3.0, help="percentage points")
+    p = commands.add_parser("cross-validate")
+    p.add_argument("tables", nargs="+", help="position tables split as collect splits them")
+    p.add_argument("--knots", action="append", required=True,
+                   help="a knot set to score, e.g. 3,10,20,40,78 (repeat for more)")
+    p.add_argument("--folds", type=int, default=4)
+    p.add_argument("--sweeps", type=int, default=4)
     commands.add_parser("points")
     args = parser.parse_args()
-    run = {"play": play, "collect": collect, "fit": fit, "check": check, "points": points}
+    run = {"play": play, "collect": collect, "fit": fit, "check": check, "points": points,
+           "cross-validate": cross_validate}
     return run[args.command](args) or 0
 
 

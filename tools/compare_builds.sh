@@ -5,6 +5,9 @@
 # (above 1: faster than the first). tools/compare_speed.sh compares two, with perft as well.
 #
 #   tools/compare_builds.sh [--runs N] [--core C] BINARY...      (defaults: 7 rounds, core 3)
+#
+# A BINARY may be a command with words of its own, given as one argument: "node
+# tools/wasm/morvek-node.mjs --single" (tools/wasm/compare_native.sh compares those).
 set -euo pipefail
 
 SCRIPT=compare_builds
@@ -27,7 +30,7 @@ while (($#)); do
 done
 ((${#binaries[@]} >= 2)) || usage
 [[ $RUNS =~ ^[1-9][0-9]*$ ]] || usage
-need_executables "${binaries[@]}"
+need_commands "${binaries[@]}"
 
 count=${#binaries[@]}
 declare -a times
@@ -39,7 +42,8 @@ for ((run = 0; run < RUNS; run++)); do
     for ((place = 0; place < count; place++)); do
         index=$(((place + run) % count))
         binary=${binaries[index]}
-        last=$(taskset -c "$CORE" "$binary" bench | tail -n 1)
+        read -r -a words <<<"$binary"
+        last=$(taskset -c "$CORE" "${words[@]}" bench | tail -n 1)
         [[ $last =~ ^bench\ nodes\ ([0-9]+)\ time\ ([0-9]+)\ nps ]] ||
             fail "unexpected last line of $binary bench: $last"
         [[ -z $nodes ]] && nodes=${BASH_REMATCH[1]}

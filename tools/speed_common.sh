@@ -28,6 +28,18 @@ need_executables() {
     done
     command -v taskset >/dev/null || fail "taskset is missing (package util-linux)"
 }
+# The same for commands, each one argument whose words are split on blanks ("node
+# tools/wasm/morvek-node.mjs --single"): the first word an executable file or on PATH.
+need_commands() {
+    local command words
+    for command in "$@"; do
+        read -r -a words <<<"$command"
+        ((${#words[@]} > 0)) || fail "an empty command"
+        [[ -x ${words[0]} ]] || command -v "${words[0]}" >/dev/null ||
+            fail "${words[0]} is not an executable file"
+    done
+    need_executables
+}
 
 # The path of another engine: Debian puts stockfish and gnuchess in /usr/games, which need not
 # be on PATH.

@@ -10,11 +10,15 @@ namespace {
 // knot of material, a (where a win is as likely as not), b (how fast the chance grows), the
 // share of the curve's wins and losses kept (below 1 where won endings are drawn at speed), and
 // the draw at a score of exactly 0; linear between the knots, flat beyond them.
-constexpr double WDL_KNOTS[] = {3, 10, 20, 40, 78};
-constexpr double WDL_A[] = {394.76, 130.97, 89.55, 57.37, 45.03};
-constexpr double WDL_B[] = {104.88, 104.64, 84.50, 82.93, 118.31};
-constexpr double WDL_KEPT[] = {0.8008, 0.9455, 0.9909, 1.0000, 1.0000};
-constexpr double WDL_ZERO_DRAW[] = {0.9800, 0.7146, 0.7441, 0.5617, 0.2037};
+constexpr double WDL_KNOTS[] = {2, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 20, 40, 78};
+constexpr double WDL_A[] = {73.85,  282.43, 295.37, 467.27, 193.37, 193.14, 225.19,
+                            123.38, 113.63, 159.45, 122.39, 95.91,  66.60,  51.34};
+constexpr double WDL_B[] = {16.40, 43.53, 112.56, 272.44, 109.98, 81.13, 131.28,
+                            87.75, 92.88, 163.30, 105.27, 87.90,  80.80, 121.99};
+constexpr double WDL_KEPT[] = {0.9990, 0.9820, 0.7689, 1.0000, 0.9299, 0.7086, 0.9915,
+                               0.9226, 0.8950, 0.9818, 0.9811, 0.9951, 1.0000, 1.0000};
+constexpr double WDL_ZERO_DRAW[] = {0.9800, 0.9800, 0.9618, 0.9694, 0.9084, 0.9003, 0.8348,
+                                    0.6189, 0.7793, 0.6910, 0.6451, 0.8004, 0.6289, 0.2137};
 constexpr size_t WDL_KNOT_COUNT = std::size(WDL_KNOTS);
 static_assert(std::size(WDL_A) == WDL_KNOT_COUNT && std::size(WDL_B) == WDL_KNOT_COUNT &&
               std::size(WDL_KEPT) == WDL_KNOT_COUNT && std::size(WDL_ZERO_DRAW) == WDL_KNOT_COUNT);

@@ -32,14 +32,6 @@ inline bool isSquareAttacked(const Position& pos, Colour c, Square t) {
     return isSquareAttackedOver(pos, c, t, pos.occupied);
 }
 
-// Whether the king move m (no castling) of the side to move leaves its king unattacked, decided
-// without making it: the destination must be unattacked with the king gone from its square. A
-// piece it captures there attacks nothing from it, so its sets need no change.
-inline bool kingMoveIsSafe(const Position& pos, Move m) {
-    const uint64_t fromBit = uint64_t{1} << denseIndex(moveFrom(m));
-    return !isSquareAttackedOver(pos, pos.otherSide(), moveTo(m), pos.occupied & ~fromBit);
-}
-
 // The squares a piece of the king's colour may leave only after the full attack test: every
 // square when colour c already attacks the king on k, else those of the king's lines on which a
 // slider of c able to move along them stands further out. Leaving any other square, by a move

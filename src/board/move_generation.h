@@ -47,56 +47,19 @@ inline bool moverKingIsSafe(const Position& pos, bool passed) {
     return true;
 }
 
-// How the legal-move filter hands a move to its visitor: on the board (the other side to move),
-// or as a word only, which spares making the moves leavesKingSafe passes.
-enum class LegalVisit { Made, Unmade };
+// The legal moves of the side to move, in generation order: the pseudo-legal list without the
+// moves that leave the king attacked, found without making any move. Pins and checks, found
+// once, keep the other pieces off the squares they may not go to; king moves, en passant and
+// castling are tested each. Builds with slow checks compare the list, while they check
+// positions, with playing every pseudo-legal move.
+void listLegalMoves(const Position& pos, MoveList& list);
 
-// The one legal-move filter: tries each move of the pseudo-legal list in slot and calls
-// visit(move) for each that leaves the mover's king safe; for Made with the move on the board
-// (the other side to move), taken back after. Builds with slow checks make every move of a
-// checked position, so that the checks see them all.
-template <LegalVisit Mode = LegalVisit::Made, typename Visit>
-inline void forEachLegalMove(Position& pos, const MoveList& pseudo, MoveStackEntry* slot,
-                             Visit&& visit) {
-    // Most moves open no line to the king; only the others need the attack test.
-    const uint64_t exposing =
-        exposingSquares(pos, pos.otherSide(), kingSquare(pos, pos.sideToMove));
-    for (int i = 0; i < pseudo.count; ++i) {
-        const Move move = pseudo.moves[i];
-        const bool passed = leavesKingSafe(move, exposing);
-        if constexpr (Mode == LegalVisit::Unmade) {
-#ifdef MORVEK_SLOW_CHECKS
-            if (!pos.slowChecks) {
-#endif
-                if (passed) {
-                    visit(move);
-                    continue;
-                }
-                // a king's step or capture is tested where it stands
-                if (movedPiece(move) == KING && (move & MOVE_CASTLE_BITS) == 0) {
-                    if (kingMoveIsSafe(pos, move)) visit(move);
-                    continue;
-                }
-#ifdef MORVEK_SLOW_CHECKS
-            }
-#endif
-        }
-#ifdef MORVEK_SLOW_CHECKS
-        // the checked position makes its king moves too, and confirms the test made unmade
-        const int kingSafeUnmade = movedPiece(move) == KING && (move & MOVE_CASTLE_BITS) == 0
-                                       ? static_cast<int>(kingMoveIsSafe(pos, move))
-                                       : -1;
-#endif
-        slot->move = move;
-        makeMove(pos, slot);
-        const bool safe = moverKingIsSafe(pos, passed);
-#ifdef MORVEK_SLOW_CHECKS
-        if (kingSafeUnmade >= 0) slowCheckKingMoveTest(kingSafeUnmade != 0, safe, move);
-#endif
-        if (safe) visit(move);
-        unmakeMove(pos, slot);
-    }
-}
+// How many moves listLegalMoves would list, counted without listing them.
+int countLegalMoves(const Position& pos);
 
-// The legal moves of the side to move, in generation order.
+// listLegalMoves for a position that is played on or searched after: the search's order
+// follows the piece rows, and its trees are those of rows on which the legal moves were found
+// by playing every capture and promotion (en passant too) that leavesKingSafe does not pass,
+// king moves aside, and taking it back. That puts the piece taken, or the promoting pawn, at
+// the end of its row; the rows are left so, as if those moves had been played.
 void generateLegalMoves(Position& pos, MoveList& list);

@@ -106,11 +106,4 @@ void slowCheckPassedMove(const Position& pos) {
     std::fprintf(stderr, "king attacked after a move off the exposing squares\n");
     std::abort();
 }
-
-void slowCheckKingMoveTest(bool unmade, bool made, Move m) {
-    if (unmade == made) return;
-    std::fprintf(stderr, "king move %06x judged %s unmade but %s made\n", m,
-                 unmade ? "legal" : "illegal", made ? "legal" : "illegal");
-    std::abort();
-}
 #endif

@@ -18,6 +18,4 @@ void slowCheckAfterMake(const Position& pos, const MoveStackEntry* slot);
 void slowCheckAfterUnmake(const Position& pos, const MoveStackEntry* slot);
 // After makeMove of a move that leavesKingSafe passed without the attack test: the test.
 void slowCheckPassedMove(const Position& pos);
-// A king move's legality as judged before making it (unmade) and after (made): they must agree.
-void slowCheckKingMoveTest(bool unmade, bool made, Move m);
 #endif

@@ -34,14 +34,14 @@ int materialBalance(const Position& pos) {
 
 void generateRootMoves(Search& s) {
     MoveList& list = s.frames[0].moveList;
-    generatePseudoLegalMoves(s.pos, list);
-    s.rootMoveCount = 0;
-    forEachLegalMove<LegalVisit::Unmade>(s.pos, list, s.pos.stackTop, [&s](Move move) {
-        RootMove& entry = s.rootMoves[s.rootMoveCount++];
+    generateLegalMoves(s.pos, list);
+    s.rootMoveCount = list.count;
+    for (int i = 0; i < list.count; ++i) {
+        RootMove& entry = s.rootMoves[i];
         entry.score = 0;
-        entry.move = move;
+        entry.move = list.moves[i];
         clearLine(entry.line);
-    });
+    }
     keepOnlySearchMoves(s);
     if (s.rootMoveCount == 0) {
         s.rootMoves[0].score = 0;

@@ -306,4 +306,118 @@ TEST(MoveGeneration, CapturesMatchAPieceByPieceWalkAlongRandomLines) {
     }
 }
 
+// The legal moves found the plain way: every pseudo-legal move played, kept when the mover's
+// king is not attacked after it. Played on a copy, since taking back captures reorders rows.
+std::vector<Move> legalByPlaying(const Position& pos) {
+    Position walk = pos;
+    MoveList pseudo;
+    generatePseudoLegalMoves(walk, pseudo);
+    std::vector<Move> legal;
+    for (int i = 0; i < pseudo.count; ++i) {
+        walk.stackTop->move = pseudo.moves[i];
+        makeMove(walk, walk.stackTop);
+        if (!isSquareAttacked(walk, walk.sideToMove, kingSquare(walk, walk.otherSide())))
+            legal.push_back(pseudo.moves[i]);
+        unmakeMove(walk, walk.stackTop);
+    }
+    return legal;
+}
+
+// The squares of every row in row order, for comparing rows.
+std::vector<int> rowsOf(const Position& pos) {
+    std::vector<int> squares;
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (PieceCode p = KING; p <= PAWN; ++p) {
+            squares.push_back(-1); // row separator
+            squares.insert(squares.end(), pos.pieceList[c][p],
+                           pos.pieceList[c][p] + pos.pieceCount[c][p]);
+        }
+    return squares;
+}
+
+// The rows after every capture, en passant capture and promotion that leavesKingSafe does not
+// pass (king moves aside) is played and taken back, in list order.
+std::vector<int> rowsAfterPlayingDoubtfulMoves(const Position& pos) {
+    Position walk = pos;
+    MoveList pseudo;
+    generatePseudoLegalMoves(walk, pseudo);
+    const uint64_t exposing =
+        exposingSquares(walk, walk.otherSide(), kingSquare(walk, walk.sideToMove));
+    for (int i = 0; i < pseudo.count; ++i) {
+        const Move m = pseudo.moves[i];
+        if (movedPiece(m) == KING || leavesKingSafe(m, exposing)) continue;
+        walk.stackTop->move = m;
+        makeMove(walk, walk.stackTop);
+        unmakeMove(walk, walk.stackTop);
+    }
+    return rowsOf(walk);
+}
+
+// Compares the legal list and count with legalByPlaying at every node down to depth plies, and
+// the rows generateLegalMoves leaves with rowsAfterPlayingDoubtfulMoves; returns the nodes.
+int compareLegalBelow(Position& pos, int depth, const std::string& text) {
+    const std::string where = text + " after " + testing::PrintToString(historyTexts(pos));
+    MoveList legal;
+    listLegalMoves(pos, legal);
+    const std::vector<Move> expected = legalByPlaying(pos);
+    EXPECT_EQ(std::vector<Move>(legal.moves, legal.moves + legal.count), expected) << where;
+    EXPECT_EQ(countLegalMoves(pos), static_cast<int>(expected.size())) << where;
+    const std::vector<int> rows = rowsAfterPlayingDoubtfulMoves(pos);
+    MoveList generated;
+    generateLegalMoves(pos, generated);
+    EXPECT_EQ(std::vector<Move>(generated.moves, generated.moves + generated.count), expected)
+        << where;
+    EXPECT_EQ(rowsOf(pos), rows) << where;
+    if (depth == 0 || testing::Test::HasFailure()) return 1;
+    int nodes = 1;
+    for (Move m : expected) {
+        pos.stackTop->move = m;
+        makeMove(pos, pos.stackTop);
+        ++pos.stackTop;
+        nodes += compareLegalBelow(pos, depth - 1, text);
+        --pos.stackTop;
+        unmakeMove(pos, pos.stackTop);
+    }
+    return nodes;
+}
+
+TEST(MoveGeneration, LegalMovesAreThePlayedOnesInTheirOrder) {
+    // Pins on every kind of line, checks single and double, evasions by capture, block and en
+    // passant, castling through and into attacks, promotions, and Chess960 castling.
+    struct Start {
+        const char* text;
+        int depth;
+        CastlingRules rules;
+    };
+    const Start starts[] = {
+        {"fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 2,
+         CastlingRules::Standard},
+        {"fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, CastlingRules::Standard},
+        {"fen r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 2,
+         CastlingRules::Standard},
+        {"fen rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 2,
+         CastlingRules::Standard},
+        // en passant that would open the rank to the king, and one that takes the checker
+        {"fen 3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 4, CastlingRules::Standard},
+        {"fen 8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 3, CastlingRules::Standard},
+        // a pinned pawn that may take its pinner, the same in check, a double check beside a
+        // castling right, a rook pinned on its file
+        {"fen 4k3/8/8/8/8/2b5/1P6/K7 w - - 0 1", 3, CastlingRules::Standard},
+        {"fen 4k3/8/8/8/8/2b5/1P6/K3r3 w - - 0 1", 3, CastlingRules::Standard},
+        {"fen 4k3/8/8/8/1b6/8/4r3/4K2R w K - 0 1", 3, CastlingRules::Standard},
+        {"fen 4r1k1/8/8/8/8/8/4R3/4K3 w - - 0 1", 3, CastlingRules::Standard},
+        {"fen bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", 2,
+         CastlingRules::Natural},
+        {"fen 2nnrbkr/p1qppppp/8/1ppb4/6PP/3PP3/PPP2P2/BQNNRBKR w HEhe - 1 9", 2,
+         CastlingRules::Natural},
+    };
+    for (const Start& start : starts) {
+        initBoardTables();
+        Position pos;
+        ASSERT_TRUE(setUpPosition(pos, start.text, start.rules)) << start.text;
+        EXPECT_GT(compareLegalBelow(pos, start.depth, start.text), 1) << start.text;
+        EXPECT_EQ(checkPositionConsistency(pos), "") << start.text;
+    }
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // Fuzz target: arbitrary "position" argument texts. Each is set up from the start position, as a
-// GUI's command would replace it; the position must then be whole, and a two-ply perft must walk
-// its tree and leave it exactly as it found it.
+// GUI's command would replace it; the position must then be whole, its legal moves those that
+// playing the pseudo-legal ones finds, and a two-ply perft must walk its tree and leave it
+// exactly as it found it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +10,8 @@
 #include <string>
 
 #include "board/hash_keys.h"
+#include "board/make_move.h"
+#include "board/move_generation.h"
 #include "board/perft.h"
 #include "board/position.h"
 #include "board/position_check.h"
@@ -39,6 +43,30 @@ bool sameGame(const Position& before, const Position& after) {
                        sizeof(MoveStackEntry) * (HISTORY_TOP + 1)) == 0;
 }
 
+// The legal moves, listed and counted without making any, must be the pseudo-legal moves that
+// leave the king unattacked when played, in their order; played on a copy, since taking back a
+// capture reorders the rows.
+void checkLegalMoves(const Position& pos, const std::string& text) {
+    Position walk = pos;
+    MoveList pseudo;
+    generatePseudoLegalMoves(walk, pseudo);
+    MoveList played;
+    played.count = 0;
+    for (int i = 0; i < pseudo.count; ++i) {
+        walk.stackTop->move = pseudo.moves[i];
+        makeMove(walk, walk.stackTop);
+        if (moverKingIsSafe(walk)) appendMove(pseudo.moves[i], played);
+        unmakeMove(walk, walk.stackTop);
+    }
+    MoveList legal;
+    listLegalMoves(pos, legal);
+    if (legal.count != played.count ||
+        !std::equal(legal.moves, legal.moves + legal.count, played.moves))
+        fail("the legal list differs from playing the pseudo-legal moves", text);
+    if (countLegalMoves(pos) != played.count)
+        fail("the legal count differs from playing the pseudo-legal moves", text);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -64,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkConsistent(position, "after set-up", text);
     if (position.stackTop != &position.moveStack[ROOT_SLOT]) fail("stackTop off the root", text);
 
+    checkLegalMoves(position, text);
     before = position;
     perft(position, 2);
     checkConsistent(position, "after perft 2", text);
