@@ -6,6 +6,8 @@
 #   morvek.mjs, morvek-worker.js         the factory createMorvek() and the Web Worker hosting
 #                                        an engine in a browser
 #   morvek-host.js                       what the two share: input, its end and files
+#   morvek-limits.mjs                    the engine's limits for morvek.mjs, written from the
+#                                        engine's own constants
 # docs/wasm.md describes them.
 
 # Memory grows on demand up to this (megabytes): a Hash of half of it, the threads' stacks and
@@ -91,9 +93,31 @@ foreach(file morvek.mjs morvek-worker.js morvek-host.js)
     configure_file(${CMAKE_SOURCE_DIR}/tools/wasm/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 
+find_program(MORVEK_NODE node REQUIRED)
+
+# morvek.mjs sizes the thread pool by the engine's own thread maximum: a small program built from
+# the engine's headers by the same compiler prints it, as the module morvek-limits.mjs.
+add_executable(engine_limits ${CMAKE_SOURCE_DIR}/tools/wasm/engine_limits.cpp)
+target_include_directories(engine_limits PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(engine_limits
+    PRIVATE $<TARGET_PROPERTY:morvek_engine,INTERFACE_COMPILE_DEFINITIONS>)
+target_compile_options(engine_limits PRIVATE ${MORVEK_WARNINGS})
+# one file, the module inside: Node's fetch, which the loader would use, reads no files
+target_link_options(engine_limits PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+set_property(TARGET engine_limits PROPERTY CXX_LINKER_LAUNCHER ${MORVEK_WASM_LINK_LAUNCHER})
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/morvek-limits.mjs
+    COMMAND ${CMAKE_COMMAND} -DNODE=${MORVEK_NODE} -DWRITER=$<TARGET_FILE:engine_limits>
+        -DOUTPUT=${CMAKE_BINARY_DIR}/morvek-limits.mjs -P ${CMAKE_SOURCE_DIR}/cmake/wasm_limits.cmake
+    DEPENDS engine_limits ${CMAKE_SOURCE_DIR}/cmake/wasm_limits.cmake
+    COMMENT "The engine's limits for morvek.mjs (morvek-limits.mjs)"
+    VERBATIM)
+add_custom_target(morvek_limits DEPENDS ${CMAKE_BINARY_DIR}/morvek-limits.mjs)
+# whatever builds an engine builds the module its morvek.mjs imports
+add_dependencies(morvek morvek_limits)
+add_dependencies(morvek_single morvek_limits)
+
 # Under Node: both variants print the bench signature, and the JavaScript interface works.
 enable_testing()
-find_program(MORVEK_NODE node REQUIRED)
 add_test(NAME wasm_interface
     COMMAND ${MORVEK_NODE} ${CMAKE_SOURCE_DIR}/tests/wasm/morvek_api_test.mjs)
 set_tests_properties(wasm_interface PROPERTIES ENVIRONMENT "MORVEK_WASM_DIR=${CMAKE_BINARY_DIR}")

@@ -10,41 +10,27 @@
 # tools/wasm/morvek-node.mjs --single" (tools/wasm/compare_native.sh compares those).
 set -euo pipefail
 
+SCRIPT=compare_builds
 usage() {
     echo "usage: $0 [--runs N] [--core C] BINARY BINARY..." >&2
     exit 2
 }
-fail() {
-    echo "compare_builds: FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/speed_common.sh"
 
 RUNS=7
 CORE=3
 binaries=()
 while (($#)); do
     case $1 in
-    --runs) RUNS=${2:-}; shift 2 || usage ;;
-    --core) CORE=${2:-}; shift 2 || usage ;;
+    --runs) take_number RUNS "$@" && shift 2 ;;
+    --core) take_number CORE "$@" && shift 2 ;;
     -h | --help) usage ;;
-    *) binaries+=("$1"); shift ;;
+    *) binaries+=("$1") && shift ;;
     esac
 done
 ((${#binaries[@]} >= 2)) || usage
-[[ $RUNS =~ ^[1-9][0-9]*$ && $CORE =~ ^[0-9]+$ ]] || usage
-for binary in "${binaries[@]}"; do
-    read -r -a words <<<"$binary"
-    ((${#words[@]} > 0)) || fail "an empty command"
-    [[ -x ${words[0]} ]] || command -v "${words[0]}" >/dev/null ||
-        fail "${words[0]} is not an executable file"
-done
-command -v taskset >/dev/null || fail "taskset is missing (package util-linux)"
-
-median() {
-    sort -n | awk '{ value[NR] = $1 }
-        END { if (NR % 2) printf "%d", value[(NR + 1) / 2];
-              else printf "%.1f", (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
-}
+[[ $RUNS =~ ^[1-9][0-9]*$ ]] || usage
+need_commands "${binaries[@]}"
 
 count=${#binaries[@]}
 declare -a times

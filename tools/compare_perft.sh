@@ -10,14 +10,12 @@
 # Defaults: depth 7, 3 runs, core 3.
 set -euo pipefail
 
+SCRIPT=compare_perft
 usage() {
     echo "usage: $0 [--depth N] [--runs N] [--core N] MORVEK..." >&2
     exit 2
 }
-fail() {
-    echo "compare_perft: FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/speed_common.sh"
 
 DEPTH=7
 RUNS=3
@@ -25,27 +23,16 @@ CORE=3
 engines=()
 while (($# > 0)); do
     case $1 in
-    --depth | --runs | --core)
-        if (($# < 2)) || [[ ! $2 =~ ^[0-9]+$ ]]; then usage; fi
-        case $1 in
-        --depth) DEPTH=$2 ;;
-        --runs) RUNS=$2 ;;
-        --core) CORE=$2 ;;
-        esac
-        shift
-        ;;
+    --depth) take_number DEPTH "$@" && shift 2 ;;
+    --runs) take_number RUNS "$@" && shift 2 ;;
+    --core) take_number CORE "$@" && shift 2 ;;
     -h | --help) usage ;;
-    *) engines+=("$1") ;;
+    *) engines+=("$1") && shift ;;
     esac
-    shift
 done
 ((${#engines[@]} >= 1 && DEPTH >= 1 && RUNS >= 1)) || usage
-for binary in "${engines[@]}"; do
-    [[ -x $binary ]] || fail "$binary is not an executable file"
-done
-STOCKFISH=$(command -v stockfish || echo /usr/games/stockfish)
-[[ -x $STOCKFISH ]] || fail "stockfish is missing: apt-get install stockfish"
-command -v taskset >/dev/null || fail "taskset is missing (package util-linux)"
+need_executables "${engines[@]}"
+STOCKFISH=$(find_peer stockfish)
 
 milliseconds_now() { date +%s%3N; }
 
@@ -66,11 +53,6 @@ run_stockfish() {
     end=$(milliseconds_now)
     [[ $output =~ Nodes\ searched:\ ([0-9]+) ]] || fail "stockfish printed no node count"
     echo "${BASH_REMATCH[1]} $((end - start))"
-}
-
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2];
-        else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 names=("stockfish" "${engines[@]}")

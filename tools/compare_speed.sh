@@ -10,14 +10,12 @@
 # core, and prints their ratio.
 set -euo pipefail
 
+SCRIPT=compare_speed
 usage() {
     echo "usage: $0 [--gnuchess] OLD_BINARY NEW_BINARY [RUNS] [CORE]" >&2
     exit 2
 }
-fail() {
-    echo "compare_speed: FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/speed_common.sh"
 
 with_gnuchess=0
 arguments=()
@@ -33,19 +31,8 @@ OLD=${arguments[0]}
 NEW=${arguments[1]}
 RUNS=${arguments[2]:-7}
 CORE=${arguments[3]:-3}
-[[ $RUNS =~ ^[1-9][0-9]*$ ]] || usage
-[[ $CORE =~ ^[0-9]+$ ]] || usage
-for binary in "$OLD" "$NEW"; do
-    [[ -x $binary ]] || fail "$binary is not an executable file"
-done
-command -v taskset >/dev/null || fail "taskset is missing (package util-linux)"
-
-# The median of the numbers on standard input: the middle one, or the mean of the middle two.
-median() {
-    sort -n | awk '{ value[NR] = $1 }
-        END { if (NR % 2) printf "%d", value[(NR + 1) / 2];
-              else printf "%.1f", (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
-}
+[[ $RUNS =~ ^[1-9][0-9]*$ && $CORE =~ ^[0-9]+$ ]] || usage
+need_executables "$OLD" "$NEW"
 
 # Runs one binary pinned to the core and prints "NODES TIME" from its last line, which reads
 # "... nodes N time T nps X" for both bench and perft.
@@ -101,8 +88,7 @@ printf '%s\n' "${summary[@]}"
 # Nodes per second of NEW against GNU Chess: 13 of the bench positions (the text after
 # "position"), one search each at movetime 2000, the two engines one after the other on the same
 # core. The bench's queen against king is left out: GNU Chess 6.2.7 refuses it as illegal.
-GNUCHESS=$(command -v gnuchess || echo /usr/games/gnuchess)
-[[ -x $GNUCHESS ]] || fail "gnuchess is missing: apt-get install gnuchess"
+GNUCHESS=$(find_peer gnuchess)
 MOVETIME=2000
 positions=(
     "startpos"

@@ -14,15 +14,13 @@
 # same tree then search the same nodes, and their times compare the builds' speed exactly.
 set -euo pipefail
 
+SCRIPT=tactical_speed
 usage() {
     echo "usage: $0 [--no-gnuchess] [--no-stockfish] [--hash MB] [--base OLD_MORVEK] [--depth N]" \
         "MORVEK [RUNS] [CORE] [MOVETIME]" >&2
     exit 2
 }
-fail() {
-    echo "tactical_speed: FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/speed_common.sh"
 
 with_gnuchess=1
 with_stockfish=1
@@ -32,43 +30,35 @@ DEPTH=""
 arguments=()
 while (($# > 0)); do
     case $1 in
-    --no-gnuchess) with_gnuchess=0 ;;
-    --no-stockfish) with_stockfish=0 ;;
-    --hash | --base | --depth)
-        (($# >= 2)) || usage
-        case $1 in
-        --hash) HASH=$2 ;;
-        --base) BASE=$2 ;;
-        --depth) DEPTH=$2 ;;
-        esac
-        shift
-        ;;
+    --no-gnuchess) with_gnuchess=0 && shift ;;
+    --no-stockfish) with_stockfish=0 && shift ;;
+    --hash) take_number HASH "$@" && shift 2 ;;
+    --base) take_value BASE "$@" && shift 2 ;;
+    --depth) take_number DEPTH "$@" && shift 2 ;;
     -h | --help) usage ;;
-    *) arguments+=("$1") ;;
+    *) arguments+=("$1") && shift ;;
     esac
-    shift
 done
 [[ $HASH =~ ^[1-9][0-9]*$ ]] || usage
 [[ -z $DEPTH || $DEPTH =~ ^[1-9][0-9]*$ ]] || usage
-[[ -z $BASE || -x $BASE ]] || fail "$BASE is not an executable file"
 ((${#arguments[@]} >= 1 && ${#arguments[@]} <= 4)) || usage
 MORVEK=${arguments[0]}
 RUNS=${arguments[1]:-3}
 CORE=${arguments[2]:-3}
 MOVETIME=${arguments[3]:-2000}
 [[ $RUNS =~ ^[1-9][0-9]*$ && $CORE =~ ^[0-9]+$ && $MOVETIME =~ ^[1-9][0-9]*$ ]] || usage
-[[ -x $MORVEK ]] || fail "$MORVEK is not an executable file"
-command -v taskset >/dev/null || fail "taskset is missing (package util-linux)"
+need_executables "$MORVEK" ${BASE:+"$BASE"}
 
-# Debian puts both peers in /usr/games, which need not be on PATH.
-find_peer() {
-    command -v "$1" 2>/dev/null || { [[ -x /usr/games/$1 ]] && echo "/usr/games/$1"; } ||
-        fail "$1 is missing: apt-get install $1"
-}
 engines=("morvek|$MORVEK")
 [[ -n $BASE ]] && engines+=("base|$BASE")
-((with_gnuchess)) && engines+=("gnuchess|$(find_peer gnuchess) -u")
-((with_stockfish)) && engines+=("stockfish|$(find_peer stockfish)")
+if ((with_gnuchess)); then
+    gnuchess=$(find_peer gnuchess)
+    engines+=("gnuchess|$gnuchess -u")
+fi
+if ((with_stockfish)); then
+    stockfish=$(find_peer stockfish)
+    engines+=("stockfish|$stockfish")
+fi
 
 EPD=$(dirname "$0")/tactical/wac_1_12.epd
 [[ -r $EPD ]] || fail "$EPD is missing"

@@ -40,23 +40,6 @@ uint64_t AnalysisQueue::positionsDone() {
     return positionsDone_;
 }
 
-void AnalysisQueue::jobStarting() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++runningJobs_;
-}
-
-void AnalysisQueue::jobEnded() {
-    // notified under the lock: the queue may be gone once the main thread has seen the count
-    std::lock_guard<std::mutex> lock(mutex_);
-    --runningJobs_;
-    jobsEnded_.notify_all();
-}
-
-void AnalysisQueue::waitForJobs() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    jobsEnded_.wait(lock, [this] { return runningJobs_ == 0; });
-}
-
 bool AnalysisQueue::take(GameInWork*& game, size_t& index, bool wait) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {

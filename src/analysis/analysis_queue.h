@@ -49,26 +49,17 @@ class AnalysisQueue {
     // Positions with verdicts since the start.
     uint64_t positionsDone();
 
-    // Main thread, before it starts a job: one more job will end with jobEnded.
-    void jobStarting();
-    // Waits until every job started has ended.
-    void waitForJobs();
-
     // Jobs, or the main thread where no job thread can be started: the next position to
     // search, from the oldest game that has one. Without a position, waits for one when told
     // to; false once the queue is closed and has none left, or at once when not waiting.
     bool take(GameInWork*& game, size_t& index, bool wait = true);
     // The verdict of a position taken is written.
     void done(GameInWork* game);
-    // A job's last step.
-    void jobEnded();
 
   private:
     std::mutex mutex_;
     std::condition_variable positionsReady_; // jobs wait for it
     std::condition_variable gameDone_;       // the main thread waits for it
-    std::condition_variable jobsEnded_;      // the main thread waits for it at the end
-    int runningJobs_ = 0;
     std::deque<std::unique_ptr<GameInWork>> games_;
     bool closed_ = false;
     uint64_t positionsDone_ = 0;

@@ -64,9 +64,36 @@ int jobMain(void* parameter) {
         if (!analyser.tableRefusal().empty()) sendModeLine("%s", analyser.tableRefusal().c_str());
         analyseQueued(start.queue, analyser, start.limits, true);
     }
-    start.queue.jobEnded();
     return 0;
 }
+
+// The job threads of a run. However the run ends, the queue is closed, so that the jobs end
+// once it is empty, and each thread is waited for until it has ended wholly, before the queue
+// and the start they use go.
+class JobThreads {
+  public:
+    explicit JobThreads(AnalysisQueue& queue) : queue_(queue) {}
+    ~JobThreads() { end(); }
+    JobThreads(const JobThreads&) = delete;
+    JobThreads& operator=(const JobThreads&) = delete;
+
+    // Starts up to count jobs; how many the system let start.
+    int start(int count, JobStart& job) {
+        threads_.resize(static_cast<size_t>(count));
+        for (int started = 0; started < count; ++started)
+            if (!threads_[static_cast<size_t>(started)].start(jobMain, &job, JOB_STACK_BYTES))
+                return started;
+        return count;
+    }
+    void end() {
+        queue_.close();
+        for (WorkerThread& thread : threads_) thread.join();
+    }
+
+  private:
+    AnalysisQueue& queue_;
+    std::vector<WorkerThread> threads_;
+};
 
 // The positions of a read game's main line, the start first.
 std::vector<Position> mainLinePositions(const PgnGame& game) {
@@ -253,15 +280,9 @@ int AnalyseRun::run() {
             std::fflush(stderr);
         });
     JobStart start{queue_, options_, limits};
-    int jobs = 0;
+    JobThreads jobThreads(queue_);
     // judging given evals needs no job
-    for (; jobs < options_.jobs && !options_.judgeEvals; ++jobs) {
-        queue_.jobStarting();
-        if (!startWorkerThread(jobMain, &start, JOB_STACK_BYTES)) {
-            queue_.jobEnded();
-            break;
-        }
-    }
+    const int jobs = options_.judgeEvals ? 0 : jobThreads.start(options_.jobs, start);
     // Where no thread can be started (a build without threads), this thread searches the
     // positions itself between reading and writing the games.
     std::unique_ptr<PositionAnalyser> ownAnalyser;
@@ -286,8 +307,7 @@ int AnalyseRun::run() {
             progress_.update(gamesWritten_, queue_.positionsDone(), reader_.bytesRead());
         }
     }
-    queue_.close();
-    queue_.waitForJobs();
+    jobThreads.end();
     progress_.clear();
     std::fflush(out_);
     if (std::ferror(out_)) {

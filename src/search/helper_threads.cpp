@@ -6,10 +6,12 @@
 #include "support/platform.h"
 
 HelperPool::~HelperPool() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    ending_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ending_ = true;
+    }
     changed_.notify_all();
-    changed_.wait(lock, [this] { return alive_ == 0; });
+    for (const std::unique_ptr<Helper>& helper : helpers_) helper->thread.join();
 }
 
 int HelperPool::threadMain(void* helperWord) {
@@ -26,12 +28,7 @@ void HelperPool::serve(Helper& helper) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [&] { return ending_ || searchNumber_ != seen; });
-            if (ending_) {
-                // The last touch of the pool: its destructor waits for it under the lock.
-                --alive_;
-                changed_.notify_all();
-                return;
-            }
+            if (ending_) return;
             seen = searchNumber_;
             if (helper.index >= wanted_) continue;
             search.pos = root_;
@@ -58,10 +55,10 @@ int HelperPool::start(int count, const Position& root, HelperSearch search) {
         std::lock_guard<std::mutex> lock(mutex_);
         while (static_cast<int>(helpers_.size()) < count) {
             auto helper = std::make_unique<Helper>(Helper{this, static_cast<int>(helpers_.size()),
-                                                          std::make_unique<Search>(shared_), ""});
-            if (!startWorkerThread(threadMain, helper.get(), HELPER_STACK_BYTES)) break;
+                                                          std::make_unique<Search>(shared_), "",
+                                                          WorkerThread{}});
+            if (!helper->thread.start(threadMain, helper.get(), HELPER_STACK_BYTES)) break;
             helpers_.push_back(std::move(helper));
-            ++alive_;
         }
         if (count > static_cast<int>(helpers_.size())) count = static_cast<int>(helpers_.size());
         root_ = root;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "search/search.h"
+#include "support/platform.h"
 
 // Threads a search may use, the main thread included. The 32-bit builds keep the stacks and the
 // search objects of all of them well inside their address space.
@@ -23,7 +24,7 @@ constexpr size_t HELPER_STACK_BYTES = size_t{4} << 20;
 
 // The threads that help the searches of one SearchShared, each with its own Search object.
 // Threads are started as searches first need them and wait between searches; the pool's
-// destructor ends them.
+// destructor ends them and waits until each has ended wholly.
 class HelperPool {
   public:
     using HelperSearch = void (*)(Search& search, int index);
@@ -54,6 +55,7 @@ class HelperPool {
         int index;
         std::unique_ptr<Search> search;
         std::string positionReport;
+        WorkerThread thread;
     };
     static int threadMain(void* helperWord);
     void serve(Helper& helper);
@@ -63,7 +65,6 @@ class HelperPool {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::unique_ptr<Helper>> helpers_; // one per started thread
-    int alive_ = 0;                                // threads still in threadMain
     int wanted_ = 0;            // helpers taking part in the current search: indexes 0..wanted-1
     int busy_ = 0;              // of those, the ones still searching
     uint64_t searchNumber_ = 0; // counts the searches helpers were started for

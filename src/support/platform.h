@@ -11,9 +11,6 @@ int readStandardInput(char* buffer, int capacity);
 void writeStandardOutput(const char* bytes, size_t length);
 // Starts a detached thread running entry(parameter), with its priority raised if allowed.
 void startThread(int (*entry)(void*), void* parameter);
-// Starts a detached thread of normal priority with a stack of the given size; false when the
-// system refuses it.
-bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes);
 // Whether standard error is a terminal (a person watching), not a file or a pipe.
 bool standardErrorIsTerminal();
 // A monotonic millisecond counter, truncated to 32 bits.
@@ -32,3 +29,27 @@ void localCalendarTime(std::time_t when, std::tm& local);
 // translation. Changes no content, and a refusal, or a system without the service, changes
 // nothing at all.
 void adviseLargePages(void* address, size_t bytes);
+
+// A thread of normal priority with a stack of its own size, which its owner waits for: a thread
+// that has told its owner it is done still runs the system's code of its end, and a process
+// that exits or frees what that code touches meanwhile may crash. The destructor waits too.
+class WorkerThread {
+  public:
+    WorkerThread() = default;
+    WorkerThread(WorkerThread&& other) noexcept : system_(other.system_) {
+        other.system_ = nullptr;
+    }
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+    WorkerThread& operator=(WorkerThread&&) = delete;
+    ~WorkerThread() { join(); }
+
+    // Runs entry(parameter) on a new thread, after waiting for the one started before; false
+    // when the system refuses it (or has no threads).
+    bool start(int (*entry)(void*), void* parameter, size_t stackBytes);
+    // Returns once the thread has ended wholly; at once when none was started.
+    void join();
+
+  private:
+    void* system_ = nullptr; // the system's handle of the running thread
+};

@@ -41,17 +41,30 @@ void startThread(int (*entry)(void*), void* parameter) {
     }).detach();
 }
 
-bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes) {
+bool WorkerThread::start(int (*entry)(void*), void* parameter, size_t stackBytes) {
+    join();
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return false;
     pthread_attr_setstacksize(&attributes, stackBytes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     auto* start = new ThreadStart{entry, parameter};
-    pthread_t thread;
-    const bool started = pthread_create(&thread, &attributes, runWorker, start) == 0;
+    auto* thread = new pthread_t;
+    const bool started = pthread_create(thread, &attributes, runWorker, start) == 0;
     pthread_attr_destroy(&attributes);
-    if (!started) delete start;
+    if (started) {
+        system_ = thread;
+    } else {
+        delete start;
+        delete thread;
+    }
     return started;
+}
+
+void WorkerThread::join() {
+    if (system_ == nullptr) return;
+    auto* thread = static_cast<pthread_t*>(system_);
+    pthread_join(*thread, nullptr);
+    delete thread;
+    system_ = nullptr;
 }
 
 #endif

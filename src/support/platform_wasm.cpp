@@ -297,9 +297,11 @@ void startThread(int (*entry)(void*), void* parameter) {
 }
 
 // No helper threads: a search runs on the main thread alone.
-bool startWorkerThread(int (*)(void*), void*, size_t) {
+bool WorkerThread::start(int (*)(void*), void*, size_t) {
     return false;
 }
+
+void WorkerThread::join() {}
 
 // The search reads the clock often: every HOST_TURN_MS the host may deliver input, and input
 // that arrived goes to the reader at once, which answers it or stops the search. A reader that

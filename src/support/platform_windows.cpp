@@ -85,11 +85,17 @@ void startThread(int (*entry)(void*), void* parameter) {
     CloseHandle(thread); // detached: the thread runs on without its handle
 }
 
-bool startWorkerThread(int (*entry)(void*), void* parameter, size_t stackBytes) {
-    HANDLE thread = launch(entry, parameter, stackBytes);
-    if (thread == nullptr) return false;
-    CloseHandle(thread);
-    return true;
+bool WorkerThread::start(int (*entry)(void*), void* parameter, size_t stackBytes) {
+    join();
+    system_ = launch(entry, parameter, stackBytes);
+    return system_ != nullptr;
+}
+
+void WorkerThread::join() {
+    if (system_ == nullptr) return;
+    WaitForSingleObject(system_, INFINITE); // signalled once the thread is wholly gone
+    CloseHandle(system_);
+    system_ = nullptr;
 }
 
 bool standardErrorIsTerminal() {

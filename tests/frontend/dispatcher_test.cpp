@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -173,6 +174,19 @@ TEST_F(DispatcherTest, DebugArgumentSwitchesLoggingOnlyForOnAndOff) {
     newLogLines();
 }
 
+// The log lines without the notes of slow writes ("Output: the line below waited N ms"), which
+// a loaded machine adds: each must stand right above the line it is about, a line sent, and is
+// left in (to fail the comparison) where it does not.
+std::vector<std::string> withoutWaitNotes(const std::vector<std::string>& lines) {
+    static const std::regex note(R"(Output: the line below waited \d+ ms)");
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool aboveSent = i + 1 < lines.size() && lines[i + 1].starts_with("Engine to GUI: ");
+        if (!aboveSent || !std::regex_match(lines[i], note)) kept.push_back(lines[i]);
+    }
+    return kept;
+}
+
 TEST_F(DispatcherTest, DebugModeLogsWhatIsProcessedAndSent) {
     newLogLines();
     dispatch("debug on");
@@ -181,14 +195,14 @@ TEST_F(DispatcherTest, DebugModeLogsWhatIsProcessedAndSent) {
     dispatch("debug off");
     dispatch("uci");
     dispatch("ignored too");
-    EXPECT_EQ(newLogLines(), (std::vector<std::string>{
-                                 "Processing: \"uci\" \"\"",
-                                 "Engine to GUI: \"id name test\"",
-                                 "Engine to GUI: \"uciok\"",
-                                 "Processing: \"Foo\" \"Bar baz\"",
-                                 "Error: Unknown command - \"Foo\" \"Bar baz\"",
-                                 "Processing: \"debug\" \"off\"",
-                             }));
+    EXPECT_EQ(withoutWaitNotes(newLogLines()), (std::vector<std::string>{
+                                                   "Processing: \"uci\" \"\"",
+                                                   "Engine to GUI: \"id name test\"",
+                                                   "Engine to GUI: \"uciok\"",
+                                                   "Processing: \"Foo\" \"Bar baz\"",
+                                                   "Error: Unknown command - \"Foo\" \"Bar baz\"",
+                                                   "Processing: \"debug\" \"off\"",
+                                               }));
 }
 
 std::vector<std::string> linesOf(const std::string& text) {

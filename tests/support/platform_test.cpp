@@ -175,22 +175,54 @@ TEST(StartThread, RunsTheEntryWithItsParameter) {
     EXPECT_EQ(seen.load(), 42);
 }
 
-TEST(StartWorkerThread, RunsTheEntryWithItsParameterOnTheStackAsked) {
-    static std::atomic<int> seen{0};
-    static int value = 7;
-    ASSERT_TRUE(startWorkerThread(
+// What a worker's entry gets: the value it reads, and where it writes.
+struct WorkerCall {
+    int value = 0;
+    int seen = 0; // plain: read after join, which orders it
+};
+
+TEST(WorkerThread, RunsTheEntryWithItsParameterOnTheStackAsked) {
+    WorkerCall call{7, 0};
+    WorkerThread thread;
+    ASSERT_TRUE(thread.start(
         [](void* parameter) {
             // Touches most of a stack far beyond the systems' default of 1 MB (Windows) or
             // 8 MB (Linux); volatile, so the optimiser keeps it.
             volatile char deep[12 * 1024 * 1024];
             for (size_t at = 0; at < sizeof deep; at += 4096) deep[at] = 1;
-            seen.store(*static_cast<int*>(parameter) + deep[4096]);
+            auto& work = *static_cast<WorkerCall*>(parameter);
+            work.seen = work.value + deep[4096];
             return 0;
         },
-        &value, 16 * 1024 * 1024));
-    for (int waited = 0; seen.load() == 0 && waited < 10000; waited += 10)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(seen.load(), 8);
+        &call, 16 * 1024 * 1024));
+    thread.join();
+    EXPECT_EQ(call.seen, 8);
+}
+
+// Ends a while after it starts, so that a wait that does not wait sees it unfinished.
+int slowWorker(void* parameter) {
+    std::this_thread::sleep_for(300ms);
+    static_cast<WorkerCall*>(parameter)->seen = 1;
+    return 0;
+}
+
+TEST(WorkerThread, JoinAndTheDestructorWaitForTheEnd) {
+    WorkerCall joined;
+    WorkerThread thread;
+    ASSERT_TRUE(thread.start(slowWorker, &joined, 1 << 20));
+    thread.join();
+    EXPECT_EQ(joined.seen, 1);
+    thread.join(); // nothing left to wait for
+
+    WorkerCall first;
+    WorkerCall second;
+    {
+        WorkerThread reused;
+        ASSERT_TRUE(reused.start(slowWorker, &first, 1 << 20));
+        ASSERT_TRUE(reused.start(slowWorker, &second, 1 << 20)); // waits for the first
+        EXPECT_EQ(first.seen, 1);
+    }
+    EXPECT_EQ(second.seen, 1);
 }
 
 TEST(TickCount, AdvancesWhileSleeping) {

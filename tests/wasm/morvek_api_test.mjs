@@ -87,3 +87,16 @@ for (const single of [false, true]) {
         assert.match(await firstLine(() => true), /^Morvek \d+\.\d+$/);
     });
 }
+
+// The pool is sized by the limit the build wrote beside morvek.mjs: it must be the engine's own.
+test("threaded: the thread limit beside morvek.mjs is the maximum the engine offers", async () => {
+    const {MAX_THREADS} = await import(pathToFileURL(path.join(folder, "morvek-limits.mjs")).href);
+    assert.ok(Number.isInteger(MAX_THREADS) && MAX_THREADS > 1, `MAX_THREADS is ${MAX_THREADS}`);
+    const engine = await createMorvek({single: false, folder});
+    const firstLine = lineReader(engine);
+    engine.send("uci");
+    const offered = await firstLine(line => line.startsWith("option name Threads "));
+    engine.send("quit");
+    assert.equal(await engine.exited, 0);
+    assert.equal(offered, `option name Threads type spin default 1 min 1 max ${MAX_THREADS}`);
+});

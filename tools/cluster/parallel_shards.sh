@@ -19,10 +19,10 @@ command -v parallel >/dev/null || {
     echo "parallel_shards: GNU parallel is missing: apt-get install parallel" >&2
     exit 2
 }
+source tools/cluster/one_process_check.sh
 ssh=$(realpath tools/cluster/local_ssh.sh)
 dir=$(mktemp -d /tmp/morvek-parallel.XXXXXX)
 trap 'rm -rf "$dir"' EXIT
-cores=$(nproc)
 
 echo "parallel_shards: $shards shards of $pgn at depth $depth over --sshlogin $hosts"
 start=$(date +%s.%N)
@@ -30,18 +30,5 @@ start=$(date +%s.%N)
 parallel --will-cite --ssh "$ssh" --sshlogin "$hosts" --keep-order --halt now,fail=1 \
     "$engine analyse --depth $depth --jobs 1 --shard {}/$shards $pgn || [ \$? -eq 3 ]" \
     ::: $(seq "$shards") >"$dir/joined.pgn"
-parallel_seconds=$(echo "$(date +%s.%N) - $start" | bc)
-
-start=$(date +%s.%N)
-"$engine" analyse --depth "$depth" --jobs "$cores" "$pgn" >"$dir/whole.pgn" 2>/dev/null ||
-    [[ $? -eq 3 ]]
-whole_seconds=$(echo "$(date +%s.%N) - $start" | bc)
-games=$(grep -c '^\[Event ' "$dir/whole.pgn" || true)
-printf 'parallel_shards: parallel %.1f s, one process with %d jobs %.1f s, %d games\n' \
-    "$parallel_seconds" "$cores" "$whole_seconds" "$games"
-if cmp -s "$dir/joined.pgn" "$dir/whole.pgn"; then
-    echo "parallel_shards: the joined shards are the one-process output"
-else
-    echo "parallel_shards: the joined shards differ from the one-process output" >&2
-    exit 1
-fi
+compare_with_one_process parallel_shards parallel "$(seconds_since "$start")" "$dir/joined.pgn" \
+    "$engine" "$depth" "$pgn"

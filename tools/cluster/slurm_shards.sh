@@ -25,6 +25,7 @@ for tool in munged slurmctld slurmd sbatch sinfo; do
         exit 2
     }
 done
+source tools/cluster/one_process_check.sh
 cores=$(nproc) # those of this process's affinity
 node=$(hostname -s)
 dir=$(mktemp -d /tmp/morvek-slurm.XXXXXX)
@@ -101,7 +102,7 @@ start=$(date +%s.%N)
 # exit status 3 (some games unreadable, all written) is a finished shard
 sbatch --wait --array=1-"$shards" --cpus-per-task=1 --output="$dir/out/%a.log" \
     "$dir/shard.sh" >/dev/null || true
-array_seconds=$(echo "$(date +%s.%N) - $start" | bc)
+array_seconds=$(seconds_since "$start")
 parts=()
 for k in $(seq "$shards"); do
     if [[ ! -f $dir/out/part-$k.pgn ]]; then
@@ -112,17 +113,5 @@ for k in $(seq "$shards"); do
     parts+=("$dir/out/part-$k.pgn")
 done
 cat "${parts[@]}" >"$dir/joined.pgn"
-
-start=$(date +%s.%N)
-"$engine" analyse --depth "$depth" --jobs "$cores" "$pgn" >"$dir/whole.pgn" 2>/dev/null ||
-    [[ $? -eq 3 ]]
-whole_seconds=$(echo "$(date +%s.%N) - $start" | bc)
-games=$(grep -c '^\[Event ' "$dir/whole.pgn" || true)
-printf 'slurm_shards: array %.1f s, one process with %d jobs %.1f s, %d games\n' \
-    "$array_seconds" "$cores" "$whole_seconds" "$games"
-if cmp -s "$dir/joined.pgn" "$dir/whole.pgn"; then
-    echo "slurm_shards: the joined shards are the one-process output"
-else
-    echo "slurm_shards: the joined shards differ from the one-process output" >&2
-    exit 1
-fi
+compare_with_one_process slurm_shards array "$array_seconds" "$dir/joined.pgn" "$engine" "$depth" \
+    "$pgn"

@@ -26,8 +26,8 @@ stage=$work/morvek
 mkdir -p "$stage"
 cp tools/npm/package.json tools/npm/README.md tools/npm/morvek.d.ts LICENSE "$stage/"
 cp tools/wasm/morvek-node.mjs "$stage/"
-for file in morvek.mjs morvek-worker.js morvek-host.js morvek-threaded.js morvek-threaded.wasm \
-    morvek-threaded.worker.js morvek-single.js morvek-single.wasm; do
+for file in morvek.mjs morvek-limits.mjs morvek-worker.js morvek-host.js morvek-threaded.js \
+    morvek-threaded.wasm morvek-threaded.worker.js morvek-single.js morvek-single.wasm; do
     [[ -f $wasm/$file ]] || fail "$wasm/$file is missing: build the wasm preset first"
     cp "$wasm/$file" "$stage/"
 done

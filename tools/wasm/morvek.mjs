@@ -8,6 +8,8 @@
 // blocks while it waits for input; in Node it runs in this process. The lines sent and received
 // are the native engine's UCI text. docs/wasm.md describes the options and the files.
 
+import {MAX_THREADS} from "./morvek-limits.mjs";
+
 const IN_NODE =
     typeof process === "object" && typeof process.versions === "object" &&
     typeof process.versions.node === "string";
@@ -118,11 +120,9 @@ export async function createMorvek(options = {}) {
 
 export default createMorvek;
 
-// The most threads a search of the 32-bit engine uses (the maximum of its option Threads).
-const MAX_THREADS = 16;
-
 // The threads the engine's pool starts ahead: the main thread, the input reader and the
-// helpers of a search with `threads` threads.
+// helpers of a search with `threads` threads (at most the engine's MAX_THREADS, which its
+// build writes into morvek-limits.mjs).
 function poolSize(variant, threads) {
     return variant === "single" ? 0 : Math.min(Math.max(1, threads), MAX_THREADS) + 1;
 }
