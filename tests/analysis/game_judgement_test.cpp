@@ -9,6 +9,7 @@
 #include "board/hash_keys.h"
 #include "board/move_text.h"
 #include "board/position_setup.h"
+#include "game_positions.h"
 
 namespace {
 
@@ -28,24 +29,6 @@ PositionVerdict mateIn(int moves) {
     return verdict;
 }
 
-struct JudgedGame {
-    PgnGame game;
-    std::vector<Position> positions;
-};
-
-JudgedGame gameOf(const std::string& pgn) {
-    initBoardTables();
-    JudgedGame judged{readPgnText(pgn).at(0), {}};
-    EXPECT_EQ(judged.game.fault, "");
-    Position walk = judged.game.start;
-    judged.positions.push_back(walk);
-    for (Move move : judged.game.moves) {
-        playGameMove(walk, move);
-        judged.positions.push_back(walk);
-    }
-    return judged;
-}
-
 // One move by White from an even position; the verdict after it is Black's.
 TEST(GameJudgement, MarksTheMoveByTheWinningChancesItLoses) {
     struct Case {
@@ -59,7 +42,7 @@ TEST(GameJudgement, MarksTheMoveByTheWinningChancesItLoses) {
         {110, MoveMark::Inaccuracy, 6}, {111, MoveMark::Mistake, 2}, {168, MoveMark::Mistake, 2},
         {169, MoveMark::Blunder, 4},    {-500, MoveMark::None, 0},
     };
-    const JudgedGame judged = gameOf("1. e4 *");
+    const GamePositions judged = readGamePositions("1. e4 *");
     for (const Case& c : cases) {
         const GameJudgement judgement =
             judgeGame(judged.game, judged.positions, {centipawns(0), centipawns(c.blackAfter)});
@@ -71,7 +54,7 @@ TEST(GameJudgement, MarksTheMoveByTheWinningChancesItLoses) {
 }
 
 TEST(GameJudgement, AMoveIntoMateIsABlunderWithTheBetterLine) {
-    const JudgedGame judged = gameOf("1. f3 e5 2. g4 Qh4# 0-1");
+    const GamePositions judged = readGamePositions("1. f3 e5 2. g4 Qh4# 0-1");
     // The engine would have played 2. Nc3 instead of 2. g4.
     Move knight = NO_MOVE;
     Position beforeBlunder = judged.positions[2];
@@ -106,7 +89,7 @@ TEST(GameJudgement, AMoveIntoMateIsABlunderWithTheBetterLine) {
 }
 
 TEST(GameJudgement, TheEnginesOwnMoveIsNeverMarked) {
-    const JudgedGame judged = gameOf("1. e4 *");
+    const GamePositions judged = readGamePositions("1. e4 *");
     const Move e4 = judged.game.moves[0];
     const GameJudgement judgement =
         judgeGame(judged.game, judged.positions, {centipawns(0, e4), centipawns(900)});
@@ -119,7 +102,7 @@ TEST(GameJudgement, TheEnginesOwnMoveIsNeverMarked) {
 
 TEST(GameJudgement, TheTagsCarryTheAccuracyWithOneDecimalBeforeTheCounts) {
     // White: 50 -> 40.9, a drop of 9.10 points: 67.24; Black keeps 59.1
-    const JudgedGame judged = gameOf("1. e4 e5 *");
+    const GamePositions judged = readGamePositions("1. e4 e5 *");
     const GameJudgement judgement = judgeGame(judged.game, judged.positions,
                                               {centipawns(0), centipawns(100), centipawns(-100)});
     ASSERT_TRUE(judgement.accuracy.known[WHITE] && judgement.accuracy.known[BLACK]);
@@ -144,7 +127,7 @@ std::string commandText(const MoveAnnotation& annotation) {
 // With the chances asked for, each move gets them right after its evaluation, White's view, at
 // the material of the position the move reached; without, the annotations are as before.
 TEST(GameJudgement, WdlFollowsTheEvaluationFromWhitesView) {
-    const JudgedGame judged = gameOf("1. f3 e5 2. g4 Qh4# 0-1");
+    const GamePositions judged = readGamePositions("1. f3 e5 2. g4 Qh4# 0-1");
     PositionVerdict mated{};
     mated.terminal = true;
     mated.score = ShownScore{true, 0};

@@ -8,30 +8,14 @@
 #include "analysis/game_judgement.h"
 #include "board/hash_keys.h"
 #include "board/move_text.h"
+#include "game_positions.h"
 
 namespace {
 
-struct ReadGame {
-    PgnGame game;
-    std::vector<Position> positions;
-};
-
-ReadGame readGame(const std::string& pgn) {
-    initBoardTables();
-    ReadGame read{readPgnText(pgn).at(0), {}};
-    EXPECT_EQ(read.game.fault, "");
-    Position walk = read.game.start;
-    read.positions.push_back(walk);
-    for (Move move : read.game.moves) {
-        playGameMove(walk, move);
-        read.positions.push_back(walk);
-    }
-    return read;
-}
-
 TEST(GivenEvals, TheCommentsScoresBecomeTheSideToMovesVerdicts) {
-    const ReadGame read = readGame("{[%eval 0.40]} 1. f3 {[%eval -0.20]} e5 {[%eval -0.35]} "
-                                   "2. g4 {[%eval #-1]} Qh4# 0-1\n");
+    const GamePositions read =
+        readGamePositions("{[%eval 0.40]} 1. f3 {[%eval -0.20]} e5 {[%eval -0.35]} "
+                          "2. g4 {[%eval #-1]} Qh4# 0-1\n");
     std::vector<PositionVerdict> verdicts;
     ASSERT_EQ(givenVerdicts(read.game, read.positions, verdicts), "");
     ASSERT_EQ(verdicts.size(), 5u);
@@ -51,8 +35,9 @@ TEST(GivenEvals, TheCommentsScoresBecomeTheSideToMovesVerdicts) {
 }
 
 TEST(GivenEvals, WithoutAStartEvalTheGameStartsFromWhitesFifteenCentipawns) {
-    const ReadGame read = readGame("[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 1\"]\n\n"
-                                   "1... Kd7 {[%eval 3.10]} 2. Kd2 {[%eval 2.90]} *\n");
+    const GamePositions read =
+        readGamePositions("[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 1\"]\n\n"
+                          "1... Kd7 {[%eval 3.10]} 2. Kd2 {[%eval 2.90]} *\n");
     std::vector<PositionVerdict> verdicts;
     ASSERT_EQ(givenVerdicts(read.game, read.positions, verdicts), "");
     EXPECT_EQ(verdicts[0].score.value, -15); // Black to move
@@ -60,7 +45,8 @@ TEST(GivenEvals, WithoutAStartEvalTheGameStartsFromWhitesFifteenCentipawns) {
 }
 
 TEST(GivenEvals, AMoveWithoutAnEvalIsNamedWithItsLine) {
-    const ReadGame read = readGame("1. e4 {[%eval 0.30]} e5\n2. Nf3 {[%eval 0.25]} *\n");
+    const GamePositions read =
+        readGamePositions("1. e4 {[%eval 0.30]} e5\n2. Nf3 {[%eval 0.25]} *\n");
     std::vector<PositionVerdict> verdicts;
     EXPECT_EQ(givenVerdicts(read.game, read.positions, verdicts),
               "line 1: 1... e5 has no [%eval] to judge");

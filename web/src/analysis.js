@@ -43,7 +43,7 @@ export async function analyseShown(ctl) {
     await engine.search(command, 'go infinite', (info) => {
         if (token.cancelled || !info.pv || !info.score) return;
         const k = (info.multipv || 1) - 1;
-        state.lines[k] = {...info, white : scoreOf(info, turn), san : sanLine(pos, info.pv)};
+        state.lines[k] = {...info, white : scoreOf(info, turn), san : pos.sanLine(info.pv)};
         state.lines.length = Math.min(state.lines.length, count);
         if (k === 0 && !info.bound && ply !== null) {
             const known = state.game.evals[ply];
@@ -53,17 +53,6 @@ export async function analyseShown(ctl) {
         state.stats = info;
         ctl.render();
     });
-}
-
-function sanLine(pos, ucis) {
-    const out = [];
-    for (const uci of ucis) {
-        const move = pos.findMove(uci);
-        if (!move) break;
-        out.push(move.san);
-        pos = pos.play(move);
-    }
-    return out;
 }
 
 // The analysis switch.

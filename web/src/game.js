@@ -90,17 +90,7 @@ export class Game {
     }
 
     // A line of UCI moves from a ply as SAN; stops at the first move that is not legal.
-    sanLine(ply, uciMoves) {
-        let pos = this.positions[ply];
-        const out = [];
-        for (const uci of uciMoves) {
-            const move = pos.findMove(uci);
-            if (!move) break;
-            out.push(move.san);
-            pos = pos.play(move);
-        }
-        return out;
-    }
+    sanLine(ply, uciMoves) { return this.positions[ply].sanLine(uciMoves); }
 
     // The review's mark of the move that led to a ply: 'inaccuracy', 'mistake', 'blunder' or
     // null.

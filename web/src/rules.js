@@ -162,6 +162,19 @@ export class Position {
         return new Position(next, this.chess960);
     }
 
+    // The SAN of a line of UCI moves played from here, up to its first move that is not legal.
+    sanLine(ucis) {
+        let pos = this;
+        const out = [];
+        for (const uci of ucis) {
+            const move = pos.findMove(uci);
+            if (!move) break;
+            out.push(move.san);
+            pos = pos.play(move);
+        }
+        return out;
+    }
+
     // Squares the board lets each piece move to.
     dests() { return chessgroundDests(this.chess, {chess960 : this.chess960}); }
 
